@@ -1,0 +1,112 @@
+#include "palette/dispatch.h"
+
+#include "shell/edit_commands.h"
+#include "tags/fixed_tags.h"
+
+#include <array>
+
+namespace {
+
+using K = KeyCommand;
+
+const std::array kPalette{
+    K{"new", nullptr},
+    K{"mprint", nullptr},
+    K{"mopen", nullptr},
+    K{"msave", nullptr},
+    K{"titol", nullptr},
+    K{"mcoler", nullptr},
+    K{"font", nullptr},
+    K{"link", nullptr},
+    K{"elink", nullptr},
+    K{"b", WrapBold},
+    K{"i", WrapItalic},
+    K{"center", WrapCenter},
+    K{"p", InsertParagraph},
+    K{"bgm", nullptr},
+    K{"br", InsertLineBreak},
+    K{"coler", nullptr},
+    K{"u", WrapUnderline},
+    K{"img", nullptr},
+    K{"hr", InsertRule},
+    K{"tabol", WrapTable},
+    K{"pomuro", InsertSiteBanner},
+    K{"help", nullptr},
+    K{"pre", WrapPre},
+    K{"ul", WrapUnorderedList},
+    K{"ol", WrapOrderedList},
+    K{"table", WrapTable},
+    K{"hari", PasteClipboard},
+    K{"copy", CopySelection},
+    K{"cut", CutSelection},
+    K{"mform", WrapForm},
+    K{"text", nullptr},
+    K{"pass", nullptr},
+    K{"radio", nullptr},
+    K{"check", nullptr},
+    K{"reset", nullptr},
+    K{"select", nullptr},
+    K{"textarea", nullptr},
+    K{"action", nullptr},
+    K{"submit", nullptr},
+    K{"brink", WrapBlink},
+    K{"com", WrapComment},
+    K{"h", nullptr},
+    K{"cols", nullptr},
+    K{"rows", nullptr},
+    K{"mhtml", WrapHtml},
+    K{"head", WrapHead},
+    K{"maqee", WrapMarquee},
+    K{"td", WrapCell},
+    K{"tr", WrapRow},
+    K{"th", WrapHeaderCell},
+    K{"src", nullptr},
+    K{"undo", UndoEdit},
+    K{"ref", nullptr},
+    K{"sub", WrapSub},
+    K{"sup", WrapSup},
+    K{"www", nullptr},
+    K{"keyw", nullptr},
+    K{"kihon", nullptr},
+    K{"all", nullptr},
+};
+
+const std::array kMainToolbar{
+    K{"new", nullptr},
+    K{"mprint", nullptr},
+    K{"uwagaki", nullptr},
+    K{"mopen", nullptr},
+    K{"msave", nullptr},
+    K{"hari", PasteClipboard},
+    K{"copy", CopySelection},
+    K{"cut", CutSelection},
+    K{"undo", UndoEdit},
+    K{"www", nullptr},
+    K{"all", nullptr},
+};
+
+}  // namespace
+
+std::span<const KeyCommand> PaletteDispatch() { return kPalette; }
+
+std::span<const KeyCommand> MainToolbarDispatch() { return kMainToolbar; }
+
+bool RunKey(std::span<const KeyCommand> table, Editor& editor, QStringView key)
+{
+    if (key.isEmpty())
+        return false;
+    for (const KeyCommand& entry : table) {
+        if (key == QLatin1StringView(entry.key)) {
+            // A key whose command is not part of this build runs nothing.
+            if (!entry.run)
+                return false;
+            entry.run(editor);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RunPaletteKey(Editor& editor, QStringView key) { return RunKey(PaletteDispatch(), editor, key); }
+
+bool RunMainToolbarKey(Editor& editor, QStringView key) { return RunKey(MainToolbarDispatch(), editor, key); }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+
+// The palette's tabs and the buttons of each tab's toolbar, left to right.
+// Buttons with an empty key are kept hidden.
+struct PaletteButtonSpec {
+    const char* key;
+    const char16_t* tooltip;  // u"" for none
+};
+
+struct PaletteTabSpec {
+    const char16_t* caption;
+    int toolbarIndex;  // index of the toolbar in the control array `Toolbar1`
+    std::span<const PaletteButtonSpec> buttons;
+};
+
+std::span<const PaletteTabSpec> PaletteTabs();

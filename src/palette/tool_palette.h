@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class Editor;
+class QButtonGroup;
+class QStackedWidget;
+class QToolButton;
+
+// The floating tool palette `Form2`: a tool window that stays on top, never
+// takes the keyboard focus, and offers the commands as picture buttons on nine
+// tabs in three rows of three. Created when first needed, destroyed on close.
+class ToolPalette : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the palette and runs its load: size and dock it; shown when show
+    // is true, without taking the focus.
+    ToolPalette(Editor& editor, QWidget* owner, bool show);
+
+    int CurrentTab() const;
+    void SetCurrentTab(int tab);
+    // The button of a key; nullptr when no button carries it.
+    QToolButton* Button(const QString& key) const;
+    // The tab header button of a tab.
+    QToolButton* TabButton(int tab) const;
+
+    // The size the window takes on screen, frame included, in pixels.
+    QSize OuterSize() const;
+    // Moves the window so that its frame's top left lands at the point.
+    void MoveOuterTo(const QPoint& topLeft);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void ApplySize();
+
+    Editor& editor_;
+    QWidget* tabControl_ = nullptr;
+    QButtonGroup* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+};

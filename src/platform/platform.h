@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// What the editor asks of the desktop. QtPlatform answers with real dialogs;
+// tests answer from a script.
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { None, Question, Information, Warning, Critical };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Options of an open or save dialog. The filter is a list of description and
+// pattern pairs joined by "|", e.g. "HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*".
+struct FileDialogRequest {
+    QString filter;
+    QString fileName;  // proposed file name (the one chosen last)
+    int flags = 0;
+};
+
+// Face and style chosen in a font dialog.
+struct FontChoice {
+    QString name;
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    QColor color;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Modal input prompt; the empty text when cancelled.
+    virtual QString InputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+    // Modal message box; an empty title means the application title. The
+    // first button is the default.
+    virtual MessageAnswer MessageBox(const QString& text, const QString& title,
+                                     MessageButtons buttons, MessageIcon icon) = 0;
+
+    // Common dialogs; std::nullopt or false when cancelled.
+    virtual std::optional<QString> OpenFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<QColor> ColorDialog(const QColor& initial, int flags) = 0;
+    virtual std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) = 0;
+    virtual bool PrintDialog(QPrinter& printer, int flags) = 0;
+
+    // Opens a file with the desktop's default program and returns at once.
+    virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+
+    // Plain text on the clipboard, line breaks as CR LF; empty when none.
+    virtual void SetClipboardText(const QString& text) = 0;
+    virtual QString ClipboardText() = 0;
+
+    // The per-user settings store of the application "ぽむろ": one string per
+    // section and key; a missing key yields the default.
+    virtual QString ReadSetting(const QString& section, const QString& key,
+                                const QString& defaultValue) = 0;
+    virtual void WriteSetting(const QString& section, const QString& key,
+                              const QString& value) = 0;
+
+    // The whole screen in device-independent pixels.
+    virtual QRect ScreenGeometry() = 0;
+    virtual void Beep() = 0;
+    // The folder the program was started from.
+    virtual QString ProgramFolder() = 0;
+};
+
+// The title of message boxes that have none of their own.
+inline const QString kApplicationTitle = QStringLiteral("HTMLエディターぽむろ");

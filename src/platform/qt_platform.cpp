@@ -1,0 +1,221 @@
+#include "platform/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// ~/.config/ぽむろ.conf: sections are groups, each value a string.
+constexpr auto kStoreScope = QSettings::UserScope;
+const QString kStoreName = QStringLiteral("ぽむろ");
+
+QString SettingPath(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+// Clipboard text of other programs uses LF; the document uses CR LF.
+QString ToDocumentBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r')))
+            out += QLatin1Char('\r');
+        out += c;
+    }
+    return out;
+}
+
+QString ToDesktopBreaks(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return out;
+}
+
+std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(ToQtNameFilters(request.filter).split(QStringLiteral(";;")));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString ToQtNameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        filters << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString QtPlatform::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(DialogParent());
+    dialog.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
+                                     MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        first = QMessageBox::Yes;
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        first = QMessageBox::Yes;
+        break;
+    }
+    box.setDefaultButton(first);
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default:
+        // Escape or the close box: the last way out the box offers.
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No
+             : buttons == MessageButtons::Ok    ? MessageAnswer::Ok
+                                                : MessageAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtPlatform::OpenFileDialog(const FileDialogRequest& request)
+{
+    return RunFileDialog(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPlatform::SaveFileDialog(const FileDialogRequest& request)
+{
+    return RunFileDialog(request, QFileDialog::AcceptSave);
+}
+
+std::optional<QColor> QtPlatform::ColorDialog(const QColor& initial, int)
+{
+    const QColor chosen = QColorDialog::getColor(initial, DialogParent());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int)
+{
+    QFont font(initial.name);
+    if (initial.size > 0)
+        font.setPointSizeF(initial.size);
+    font.setBold(initial.bold);
+    font.setItalic(initial.italic);
+    font.setUnderline(initial.underline);
+    font.setStrikeOut(initial.strikeout);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent());
+    if (!ok)
+        return std::nullopt;
+    FontChoice choice = initial;
+    choice.name = chosen.family();
+    choice.size = chosen.pointSizeF();
+    choice.bold = chosen.bold();
+    choice.italic = chosen.italic();
+    choice.underline = chosen.underline();
+    choice.strikeout = chosen.strikeOut();
+    return choice;
+}
+
+bool QtPlatform::PrintDialog(QPrinter& printer, int)
+{
+    QPrintDialog dialog(&printer, DialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPlatform::OpenWithDefaultProgram(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void QtPlatform::SetClipboardText(const QString& text)
+{
+    QApplication::clipboard()->setText(ToDesktopBreaks(text));
+}
+
+QString QtPlatform::ClipboardText()
+{
+    return ToDocumentBreaks(QApplication::clipboard()->text());
+}
+
+QString QtPlatform::ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    const QVariant value = store.value(SettingPath(section, key));
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+void QtPlatform::WriteSetting(const QString& section, const QString& key, const QString& value)
+{
+    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    store.setValue(SettingPath(section, key), value);
+    store.sync();
+}
+
+QRect QtPlatform::ScreenGeometry()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void QtPlatform::Beep() { QApplication::beep(); }
+
+QString QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath(); }

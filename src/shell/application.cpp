@@ -1,0 +1,34 @@
+#include "shell/application.h"
+
+#include "palette/tool_palette.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "shell/text_area.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+Application::Application(Platform& platform, const QString& commandLine)
+    : editor_(platform), mainWindow_(std::make_unique<MainWindow>(editor_))
+{
+    RunStartupSequence(editor_, commandLine);
+}
+
+Application::~Application()
+{
+    // The palette and the dialogs are children of the main window and go with it.
+    mainWindow_.reset();
+}
+
+void Application::Show() { mainWindow_->showMaximized(); }
+
+void InstallJapaneseTranslations(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}

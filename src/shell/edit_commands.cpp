@@ -1,0 +1,37 @@
+#include "shell/edit_commands.h"
+
+#include "shell/editor.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+void UndoEdit(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    if (text1.CanUndo())
+        text1.Undo();
+}
+
+void UpdateUndoState(Editor& editor)
+{
+    editor.MainForm().SetUndoEnabled(editor.Text1().CanUndo());
+    editor.state.Modified = 1;
+}
+
+void CutSelection(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    editor.platform.SetClipboardText(text1.SelText());
+    if (text1.SelLength() > 0)
+        text1.SetSelText(QString());
+}
+
+void CopySelection(Editor& editor) { editor.platform.SetClipboardText(editor.Text1().SelText()); }
+
+void PasteClipboard(Editor& editor) { editor.Text1().SetSelText(editor.platform.ClipboardText()); }
+
+void SelectAll(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    text1.SetSelection(0, text1.TextLength());
+    text1.SetFocus();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Editor;
+
+// Restores the text area's colours and font from the settings store. Each of
+// the six values is applied on its own: one that is missing or unusable
+// leaves its property as it was.
+void LoadSettings(Editor& editor);
+
+// "True" / "False" (any case) or a number; std::nullopt when neither.
+std::optional<bool> ParseTruthValue(const QString& text);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMainWindow>
+
+class Editor;
+class QAction;
+class QToolBar;
+class QToolButton;
+class TextArea;
+
+// The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
+// the top of the client area and the text area `Text1` below it, placed by the
+// layout rule rather than by a layout, so that hiding the toolbar leaves its
+// band empty.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Editor& editor);
+
+    TextArea& Text1() const { return *text1_; }
+    QToolBar& Toolbar1() const { return *toolbar1_; }
+    QWidget& ClientArea() const { return *client_; }
+
+    // The menu action of a menu item by its name; nullptr when there is none.
+    QAction* MenuAction(const QString& name) const;
+    bool IsMenuTicked(const QString& name) const;
+    void SetMenuTicked(const QString& name, bool ticked);
+    // The toolbar button of a key; nullptr when there is none.
+    QToolButton* ToolbarButton(const QString& key) const;
+    // Undo's menu item and toolbar button are enabled together.
+    void SetUndoEnabled(bool enabled);
+
+    // Runs the layout rule: the palette follows the window's state, and the
+    // text area fills the client area below the toolbar band.
+    void ApplyLayoutRule();
+    // Ends the program without asking again.
+    void EndProgram();
+
+signals:
+    // The window has closed for good: the program ends.
+    void programEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void PlaceTextArea();
+
+    Editor& editor_;
+    QWidget* client_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    TextArea* text1_ = nullptr;
+    bool ending_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Every value the editor keeps between runs, by section and key of the
+// settings store.
+struct SettingKey {
+    const char* section;
+    const char* key;
+    QString Section() const { return QString::fromLatin1(section); }
+    QString Key() const { return QString::fromLatin1(key); }
+};
+
+namespace settings {
+inline constexpr SettingKey StartupFile{"user", "ofile"};
+inline constexpr SettingKey BackColor{"back", "BackColor"};
+inline constexpr SettingKey FontName{"font", "FontName"};
+inline constexpr SettingKey FontSize{"font", "FontSize"};
+inline constexpr SettingKey FontBold{"font", "FontBold"};
+inline constexpr SettingKey FontItalic{"font", "FontItalic"};
+inline constexpr SettingKey ForeColor{"font", "ForeColor"};
+}  // namespace settings

@@ -1,0 +1,38 @@
+#include "shell/startup.h"
+
+#include "shell/document_files.h"
+#include "shell/editor.h"
+#include "shell/load_settings.h"
+#include "shell/main_window.h"
+#include "shell/settings_keys.h"
+
+#include <QFile>
+#include <QStringList>
+
+QString CommandLineText(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    return args.join(QLatin1Char(' '));
+}
+
+void RunStartupSequence(Editor& editor, const QString& commandLine)
+{
+    SharedState& state = editor.state;
+    state.CurrentFile = commandLine;
+    if (!state.CurrentFile.isEmpty()) {
+        ReadDocument(editor);
+    } else {
+        state.StartupFile = editor.platform.ReadSetting(
+            settings::StartupFile.Section(), settings::StartupFile.Key(), QString());
+        if (!state.StartupFile.isEmpty()) {
+            state.CurrentFile = state.StartupFile;
+            ReadDocument(editor);
+        }
+    }
+    editor.MainForm().ApplyLayoutRule();
+    LoadSettings(editor);
+    state.ToolboxOn = 1;
+    state.FindDirection = 1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class Editor;
+
+// Puts text in place of the selection of the text area (at the caret when
+// nothing is selected); the caret ends after it and the text area has the focus.
+void InsertAtCaret(Editor& editor, const QString& text);
+// Puts open and close around the selected text, through InsertAtCaret.
+void WrapSelection(Editor& editor, const QString& open, const QString& close);

@@ -1,0 +1,387 @@
+// The main window as it starts: menu tree, toolbar, start-up sequence,
+// restored appearance and the layout rule.
+#include "editor_fixture.h"
+#include "shell/color_value.h"
+#include "shell/document_files.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kTemplate = QStringLiteral(
+    "<HTML>\r\n<HEAD>\r\n\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n");
+
+using StoredSettings = QMap<QString, QString>;
+
+struct MenuRow {
+    int level;
+    QString parent, name, caption, shortcut;
+    bool enabled = true;
+    bool ticked = false;
+    bool operator==(const MenuRow&) const = default;
+};
+
+QString Describe(const MenuRow& r)
+{
+    return QStringLiteral("%1 %2/%3 \"%4\" [%5]%6%7")
+        .arg(r.level).arg(r.parent, r.name, r.caption, r.shortcut)
+        .arg(r.enabled ? "" : " disabled", r.ticked ? " ticked" : "");
+}
+
+// The menu tree as a user meets it, read back from the built menus.
+void Walk(const QList<QAction*>& actions, int level, const QString& parent, QList<MenuRow>& rows)
+{
+    for (QAction* action : actions) {
+        MenuRow row{level, parent, action->objectName(),
+                    action->isSeparator() ? QStringLiteral("-") : action->text(),
+                    action->shortcut().toString(), action->isEnabled(), action->isChecked()};
+        rows << row;
+        if (QMenu* menu = action->menu())
+            Walk(menu->actions(), level + 1, action->objectName(), rows);
+    }
+}
+
+const QList<MenuRow>& ExpectedMenu()
+{
+    static const QList<MenuRow> rows{
+        {1, "", "ファイル", "ファイル(&F)", ""},
+        {2, "ファイル", "新作", "新規作成(&N)", "Ctrl+N"},
+        {2, "ファイル", "開く", "開く(&O)", "Ctrl+O"},
+        {2, "ファイル", "上書き保存", "上書き保存(&V)", "Ctrl+S"},
+        {2, "ファイル", "保存", "名前を付けて保存(&S)", ""},
+        {2, "ファイル", "罫線1", "-", ""},
+        {2, "ファイル", "印刷", "印刷(&P)", "Ctrl+P"},
+        {2, "ファイル", "sdf", "-", ""},
+        {2, "ファイル", "ブラウザでプレビュー", "ブラウザでプレビュー(&B)", "F2"},
+        {2, "ファイル", "keisenn2", "-", ""},
+        {2, "ファイル", "終了", "終了(&X)", "Ctrl+F4"},
+        {1, "", "編集", "編集(&E)", ""},
+        {2, "編集", "元に戻す", "元に戻す(&U)", "Ctrl+Z", false},
+        {2, "編集", "keisen", "-", ""},
+        {2, "編集", "切り取り", "切り取り(&T)", "Ctrl+X"},
+        {2, "編集", "コピー", "コピー(&C)", "Ctrl+C"},
+        {2, "編集", "貼り付け", "貼り付け(&P)", "Ctrl+V"},
+        {2, "編集", "ss", "-", ""},
+        {2, "編集", "すべて選択", "すべて選択(&A)", "Ctrl+A"},
+        {2, "編集", "aa", "-", ""},
+        {2, "編集", "検索", "検索(&F)...", ""},
+        {2, "編集", "置換", "置換(&E)...", ""},
+        {1, "", "HTML", "HTML(&H)", ""},
+        {2, "HTML", "自動作成", "自動作成(&A)", "F3"},
+        {2, "HTML", "fgh", "-", ""},
+        {2, "HTML", "ページ", "ページ(&P)", ""},
+        {3, "ページ", "HTML基本タグ", "HTML基本タグ(&B)", ""},
+        {3, "ページ", "ヘッダ", "ヘッダ(&D)", ""},
+        {3, "ページ", "タイトル", "タイトル(&T)", ""},
+        {3, "ページ", "背景とテキストの色", "背景とテキストの色(&H)...", ""},
+        {3, "ページ", "センタリング", "センタリング(&C)", ""},
+        {3, "ページ", "BGM", "BGM(&G)...", ""},
+        {3, "ページ", "ダイナミックドキュメント", "ダイナミックドキュメント(&L)...", ""},
+        {2, "HTML", "テキスト", "テキスト(&T)", ""},
+        {3, "テキスト", "改行", "改行(&B)   Ctrl+Enter", ""},
+        {3, "テキスト", "段落", "段落(&P)   Alt+Enter", ""},
+        {3, "テキスト", "罫線", "罫線(&H)", "Ctrl+H"},
+        {3, "テキスト", "強調", "強調(&E)", ""},
+        {3, "テキスト", "斜体", "斜体(&I)", ""},
+        {3, "テキスト", "下線", "下線(&U)", ""},
+        {3, "テキスト", "点滅", "点滅(&B)", ""},
+        {3, "テキスト", "スクロール", "スクロール(&M)", ""},
+        {2, "HTML", "フォントあ", "フォント(&F)", ""},
+        {3, "フォントあ", "フォント", "フォントのサイズと色(&F)...", "Ctrl+F"},
+        {3, "フォントあ", "見出し", "見出し(&H)", ""},
+        {3, "フォントあ", "上付添字", "上付添字(&P)", ""},
+        {3, "フォントあ", "下付添字", "下付添字(&B)", ""},
+        {2, "HTML", "リスト", "リスト(&R)", ""},
+        {3, "リスト", "マーク付きリスト", "マーク付きリスト(&U)", ""},
+        {3, "リスト", "番号付きリスト", "番号付きリスト(&O)", ""},
+        {2, "HTML", "画像", "画像(&I)...", "Ctrl+I"},
+        {2, "HTML", "リンク1", "リンク(&L)", ""},
+        {3, "リンク1", "リンク", "リンク(&L)...", "Ctrl+L"},
+        {3, "リンク1", "メールの宛先", "メールの宛先(&M)", ""},
+        {3, "リンク1", "キーワード指定", "キーワード指定(&N)", ""},
+        {2, "HTML", "表q", "表(&B)", ""},
+        {3, "表q", "表", "表の基本タグ(&T)", ""},
+        {3, "表q", "列", "列(&D)", ""},
+        {3, "表q", "セル", "セル(&R)", ""},
+        {3, "表q", "表の見出し", "表の見出し(&H)", ""},
+        {2, "HTML", "フォーム", "フォーム(&F)", ""},
+        {3, "フォーム", "フォーム基本タグ", "フォーム基本タグ(&F)", ""},
+        {3, "フォーム", "フォームの送信", "フォームの送信(&A)", ""},
+        {4, "フォームの送信", "メール", "メール(&M)", ""},
+        {4, "フォームの送信", "CGI", "CGI(&C)", ""},
+        {3, "フォーム", "テキスト入力欄", "テキスト入力欄(&T)", ""},
+        {4, "テキスト入力欄", "一行入力フィールド", "１行入力フィールド(&T)", ""},
+        {4, "テキスト入力欄", "パスワード入力", "パスワード入力(&P)", ""},
+        {4, "テキスト入力欄", "複数行入力フィールド", "複数行入力フィールド(&A)", ""},
+        {3, "フォーム", "ラジオボタン", "ラジオボタン(&R)", ""},
+        {3, "フォーム", "チェックボタン", "チェックボタン(&C)", ""},
+        {3, "フォーム", "リセットボタン", "リセットボタン(&L)", ""},
+        {3, "フォーム", "転送ボタン", "転送ボタン(&M)", ""},
+        {3, "フォーム", "選択メニュー", "選択メニュー(&S)", ""},
+        {2, "HTML", "フレーム", "フレーム(&E)", ""},
+        {3, "フレーム", "縦分割", "縦分割(&C)", ""},
+        {3, "フレーム", "横分割", "横分割(&R)", ""},
+        {3, "フレーム", "フレームに表示されるファイル", "フレームに表示されるファイル(&F)", ""},
+        {3, "フレーム", "基本ターゲット設定", "基本ターゲット設定(&B)", ""},
+        {2, "HTML", "コメント", "コメント(&C)", ""},
+        {2, "HTML", "SITECREATEDWITHPOMURO", "SITE CREATED WITH POMURO(&W)", ""},
+        {1, "", "表示", "表示(&V)", ""},
+        {2, "表示", "ツールボックス", "ツールボックス(&T)", "", true, true},
+        {2, "表示", "自動的に隠す", "自動的に隠す(&A)", ""},
+        {2, "表示", "ああ", "-", ""},
+        {2, "表示", "ツールバー", "ツールバー(&B)", "", true, true},
+        {1, "", "settei", "設定(&P)", ""},
+        {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
+        {2, "settei", "d", "-", ""},
+        {2, "settei", "設定フォント", "フォントの設定(&F)...", ""},
+        {2, "settei", "背景色", "背景色の設定(&B)...", ""},
+        {1, "", "ヘルプ", "ヘルプ(&H)", ""},
+        {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
+        {2, "ヘルプ", "けいせん2", "-", ""},
+        {2, "ヘルプ", "バージョン情報", "バージョン情報(&V)", ""},
+    };
+    return rows;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void menuTreeMatchesTheTable();
+    void noTwoItemsShareAShortcut();
+    void toolbarButtons();
+    void windowProperties();
+    void startup_data();
+    void startup();
+    void loadSettings_data();
+    void loadSettings();
+    void layoutRule();
+};
+
+void TestMainWindow::menuTreeMatchesTheTable()
+{
+    EditorFixture f;
+    f.Start();
+    QList<MenuRow> actual;
+    Walk(f.form1().menuBar()->actions(), 1, QString(), actual);
+    const QList<MenuRow>& expected = ExpectedMenu();
+    for (qsizetype i = 0; i < qMax(actual.size(), expected.size()); ++i) {
+        const QString a = i < actual.size() ? Describe(actual[i]) : QStringLiteral("(none)");
+        const QString e = i < expected.size() ? Describe(expected[i]) : QStringLiteral("(none)");
+        QCOMPARE(a, e);
+    }
+}
+
+void TestMainWindow::noTwoItemsShareAShortcut()
+{
+    EditorFixture f;
+    f.Start();
+    QSet<QString> seen;
+    for (QAction* action : f.form1().findChildren<QAction*>()) {
+        const QString keys = action->shortcut().toString();
+        if (keys.isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(keys), qPrintable(keys));
+        seen.insert(keys);
+    }
+    QCOMPARE(seen.size(), 17);
+}
+
+void TestMainWindow::toolbarButtons()
+{
+    EditorFixture f;
+    f.Start();
+    const QList<std::pair<QString, QString>> expected{
+        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", ""},
+        {"cut", ""}, {"copy", ""}, {"hari", ""}, {"undo", "元に戻す"},
+        {"www", "ブラウザーでプレビュー"},
+    };
+    const QList<QAction*> actions = f.form1().Toolbar1().actions();
+    QCOMPARE(actions.size(), expected.size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QCOMPARE(actions[i]->data().toString(), expected[i].first);
+        QCOMPARE(actions[i]->toolTip(), expected[i].second);
+        QVERIFY2(!actions[i]->icon().pixmap(20, 20).isNull(), qPrintable(expected[i].first));
+        QToolButton* button = f.form1().ToolbarButton(expected[i].first);
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(),
+                 expected[i].second.isEmpty() ? expected[i].first : expected[i].second);
+        // Only the undo button starts disabled.
+        QCOMPARE(button->isEnabled(), expected[i].first != "undo");
+    }
+    QCOMPARE(f.form1().Toolbar1().height(), 28);
+}
+
+void TestMainWindow::windowProperties()
+{
+    EditorFixture f;
+    f.Start();
+    MainWindow& form1 = f.form1();
+    QCOMPARE(form1.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form1.windowTitle(), QStringLiteral("HTMLエディターぽむろ"));
+    QVERIFY(form1.windowState() & Qt::WindowMaximized);
+    QVERIFY(!form1.windowIcon().isNull());
+    QCOMPARE(f.text1().font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(f.text1().font().pointSizeF(), 12.0);
+    // The restored window: a client area of 6375 x 4395 twips, centred.
+    QCOMPARE(form1.normalGeometry().width(), 425);
+    QCOMPARE(form1.normalGeometry().center().x(), 1920 / 2 - 1);
+}
+
+void TestMainWindow::startup_data()
+{
+    QTest::addColumn<bool>("argumentExists");
+    QTest::addColumn<bool>("argumentGiven");
+    QTest::addColumn<bool>("settingGiven");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QString>("expectedCurrentFile");  // "arg", "setting", or a literal
+    QTest::addColumn<bool>("settingRead");
+
+    QTest::newRow("no argument, no setting") << true << false << false << kTemplate << "" << true;
+    QTest::newRow("argument wins over setting") << true << true << true << "from argument" << "arg" << false;
+    QTest::newRow("setting alone") << true << false << true << "from setting" << "setting" << true;
+    QTest::newRow("unreadable argument") << false << true << true << kNotFoundText << "arg" << false;
+}
+
+void TestMainWindow::startup()
+{
+    QFETCH(bool, argumentExists);
+    QFETCH(bool, argumentGiven);
+    QFETCH(bool, settingGiven);
+    QFETCH(QString, expectedText);
+    QFETCH(QString, expectedCurrentFile);
+    QFETCH(bool, settingRead);
+
+    QTemporaryDir dir;
+    const QString argPath = argumentExists ? WriteFile(dir, "arg file.htm", "from argument\r\n")
+                                           : dir.filePath("missing.htm");
+    const QString settingPath = WriteFile(dir, "setting.htm", "from setting");
+    EditorFixture f;
+    if (settingGiven)
+        f.platform.settings.insert("user/ofile", settingPath);
+    f.Start(argumentGiven ? argPath : QString());
+
+    QCOMPARE(f.text1().Text(), expectedText);
+    const QString current = expectedCurrentFile == "arg" ? argPath
+                          : expectedCurrentFile == "setting" ? settingPath : expectedCurrentFile;
+    QCOMPARE(f.state().CurrentFile, current);
+    QCOMPARE(f.state().StartupFile, settingRead && settingGiven ? settingPath : QString());
+    QCOMPARE(f.state().SavedPath, argumentExists && (argumentGiven || settingGiven) ? current : QString());
+    QCOMPARE(f.state().Modified, 0);
+    QCOMPARE(f.state().ToolboxOn, 1);
+    QCOMPARE(f.state().FindDirection, 1);
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestMainWindow::loadSettings_data()
+{
+    QTest::addColumn<StoredSettings>("stored");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<QColor>("fore");
+
+    const StoredSettings all{
+        {"back/BackColor", QString::number(0x00FFEEDD)},  // red DD, green EE, blue FF
+        {"font/FontName", "Noto Sans CJK JP"},
+        {"font/FontSize", "14.5"},
+        {"font/FontBold", "True"},
+        {"font/FontItalic", "True"},
+        {"font/ForeColor", QString::number(0x00000080)},  // dark red
+    };
+    QTest::newRow("all six apply") << all << "Noto Sans CJK JP" << 14.5 << true << true
+                                   << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    StoredSettings badSize = all;
+    badSize["font/FontSize"] = "big";
+    QTest::newRow("non-numeric size keeps 12 pt, the rest apply")
+        << badSize << "Noto Sans CJK JP" << 12.0 << true << true << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    StoredSettings unusable{
+        {"back/BackColor", "white"},
+        {"font/FontBold", "yes"},
+        {"font/FontItalic", "False"},
+        {"font/ForeColor", "99999999999"},
+    };
+    QTest::newRow("unusable values are skipped")
+        << unusable << "ＭＳ Ｐゴシック" << 12.0 << false << false << QColor() << QColor();
+    QTest::newRow("nothing stored") << StoredSettings{} << "ＭＳ Ｐゴシック" << 12.0
+                                    << false << false << QColor() << QColor();
+}
+
+void TestMainWindow::loadSettings()
+{
+    QFETCH(StoredSettings, stored);
+    QFETCH(QString, face);
+    QFETCH(double, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, back);
+    QFETCH(QColor, fore);
+
+    EditorFixture plain;
+    plain.Start(QString(), false);
+    EditorFixture f;
+    f.platform.settings = stored;
+    f.Start(QString(), false);
+    const QFont font = f.text1().font();
+    QCOMPARE(font.family(), face);
+    QCOMPARE(font.pointSizeF(), size);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    // An invalid expected colour means the platform's own colour stays.
+    QCOMPARE(f.text1().BackColor(), back.isValid() ? back : plain.text1().BackColor());
+    QCOMPARE(f.text1().ForeColor(), fore.isValid() ? fore : plain.text1().ForeColor());
+    QVERIFY(f.platform.settingWrites.isEmpty());
+}
+
+void TestMainWindow::layoutRule()
+{
+    EditorFixture f;
+    f.Start();
+    MainWindow& form1 = f.form1();
+    form1.showNormal();
+    QApplication::processEvents();
+    const QWidget& client = form1.ClientArea();
+    // Left 10, top 430 twips; width client - 20 twips; height client - 430 twips.
+    QCOMPARE(f.text1().geometry().topLeft(), QPoint(1, 29));
+    QCOMPARE(f.text1().width(), client.width() - 1);
+    QCOMPARE(f.text1().height(), client.height() - 29);
+    const QRect before = f.text1().geometry();
+
+    // Hiding the toolbar leaves its band empty.
+    QVERIFY(f.Trigger("ツールバー"));
+    QVERIFY(!form1.Toolbar1().isVisible());
+    QVERIFY(!form1.IsMenuTicked("ツールバー"));
+    QCOMPARE(f.text1().geometry(), before);
+    QVERIFY(f.Trigger("ツールバー"));
+    QVERIFY(form1.Toolbar1().isVisible());
+    QCOMPARE(f.text1().geometry(), before);
+
+    // Too small for the margins: the text area keeps its last place and size.
+    form1.ClientArea().resize(400, 20);
+    QApplication::processEvents();
+    QCOMPARE(f.text1().geometry(), before);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

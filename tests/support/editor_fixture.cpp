@@ -1,0 +1,66 @@
+#include "editor_fixture.h"
+
+#include "palette/tool_palette.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+
+void EditorFixture::Start(const QString& commandLine, bool show)
+{
+    app = std::make_unique<Application>(platform, commandLine);
+    if (show) {
+        app->Show();
+        QApplication::processEvents();
+    }
+}
+
+TextArea& EditorFixture::text1() { return form1().Text1(); }
+
+ToolPalette* EditorFixture::palette() { return editor().form2; }
+
+bool EditorFixture::Trigger(const QString& menuItem)
+{
+    QAction* action = form1().MenuAction(menuItem);
+    if (!action) {
+        QTest::qFail(qPrintable(QStringLiteral("no menu item ") + menuItem), __FILE__, __LINE__);
+        return false;
+    }
+    if (!action->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("menu item disabled: ") + menuItem), __FILE__, __LINE__);
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
+bool EditorFixture::ClickPalette(const QString& key)
+{
+    ToolPalette* form2 = palette();
+    QToolButton* button = form2 ? form2->Button(key) : nullptr;
+    if (!button) {
+        QTest::qFail(qPrintable(QStringLiteral("no palette button ") + key), __FILE__, __LINE__);
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+bool EditorFixture::ClickToolbar(const QString& key)
+{
+    QToolButton* button = form1().ToolbarButton(key);
+    if (!button) {
+        QTest::qFail(qPrintable(QStringLiteral("no toolbar button ") + key), __FILE__, __LINE__);
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void EditorFixture::SetDocument(const QString& text, qsizetype selStart, qsizetype selLength)
+{
+    text1().SetText(text);
+    text1().SetSelection(selStart, selLength);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "scripted_platform.h"
+#include "shell/application.h"
+
+#include <memory>
+
+class MainWindow;
+class QToolButton;
+class TextArea;
+class ToolPalette;
+
+// A fresh editor on a scripted desktop, started as the program starts, for
+// one test. Prepare `platform` (settings, answers) before Start.
+struct EditorFixture {
+    ScriptedPlatform platform;
+    std::unique_ptr<Application> app;
+
+    // Runs the start-up sequence and, when show is true, shows the main
+    // window maximized as the program does.
+    void Start(const QString& commandLine = QString(), bool show = true);
+
+    Editor& editor() { return app->editor(); }
+    SharedState& state() { return app->editor().state; }
+    MainWindow& form1() { return app->mainWindow(); }
+    TextArea& text1();
+    ToolPalette* palette();
+
+    // Triggers a menu item by name; fails the test if it is missing or disabled.
+    bool Trigger(const QString& menuItem);
+    // Clicks a button of the palette or the main toolbar by key.
+    bool ClickPalette(const QString& key);
+    bool ClickToolbar(const QString& key);
+    // Puts text into the text area as a new document and selects a range.
+    void SetDocument(const QString& text, qsizetype selStart = 0, qsizetype selLength = 0);
+};
