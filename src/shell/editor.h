@@ -5,6 +5,7 @@
 #include "shell/shared_state.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class MainWindow;
 class TextArea;
@@ -24,6 +25,20 @@ public:
 
     MainWindow* form1 = nullptr;       // the main window, for the whole run
     QPointer<ToolPalette> form2;       // the tool palette while it exists
+
+    // The other windows while they are open (null when closed). Each window's
+    // own module casts to its class; a new opening after a close starts anew.
+    QPointer<QWidget> form3;   // About box
+    QPointer<QWidget> form4;   // font dialog
+    QPointer<QWidget> form5;   // colour picker
+    QPointer<QWidget> form6;   // image dialog
+    QPointer<QWidget> form7;   // background music dialog
+    QPointer<QWidget> form8;   // link dialog
+    QPointer<QWidget> form9;   // replace dialog
+    QPointer<QWidget> form10;  // dynamic document dialog
+    QPointer<QWidget> form12;  // find dialog
+    QPointer<QWidget> form13;  // start-up file dialog
+    QPointer<QWidget> fcolor;  // body colours dialog
 
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const;
