@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+// Replaces the occurrences of find in text, from left to right, and returns how
+// many were replaced. Occurrences never overlap and the inserted replacement is
+// never searched again, so replacing a text by a longer one containing it ends.
+// count limits the number of replacements when it is a number or a text that
+// reads as one (taken as a whole number); absent, non-numeric, 0 or negative
+// means no limit. An empty find replaces nothing and returns 0.
+// One pass over text: the result is built once, O(length of text).
+qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement,
+                      const QVariant& count = QVariant());
+
+// The reference to a chosen file as it stands in an HTML attribute: every
+// backslash becomes "/", then each upper-case drive designator "A:" to "E:"
+// becomes "../..". Nothing else about the path is consulted.
+QString PathToReference(QString path);
