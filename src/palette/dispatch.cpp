@@ -1,5 +1,6 @@
 #include "palette/dispatch.h"
 
+#include "dialogs/image_dialog.h"
 #include "shell/edit_commands.h"
 #include "tags/fixed_tags.h"
 
@@ -27,7 +28,7 @@ const std::array kPalette{
     K{"br", InsertLineBreak},
     K{"coler", nullptr},
     K{"u", WrapUnderline},
-    K{"img", nullptr},
+    K{"img", ShowImageDialog},
     K{"hr", InsertRule},
     K{"tabol", WrapTable},
     K{"pomuro", InsertSiteBanner},

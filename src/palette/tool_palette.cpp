@@ -36,6 +36,7 @@ QToolButton* MakeTabButton(const QString& caption, QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setAccessibleName(caption);
+    button->setProperty("paletteTab", true);
     return button;
 }
 
@@ -57,6 +58,10 @@ ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     grey.setColor(QPalette::Button, QColor(0xD4, 0xD4, 0xD4));
     setPalette(grey);
+
+    // The tab in front looks raised and bright, like the front tab of a tab control.
+    setStyleSheet(QStringLiteral(
+        "QToolButton[paletteTab=\"true\"]:checked { background: #f4f4f4; font-weight: bold; }"));
 
     tabControl_ = new QWidget(this);
     tabControl_->setObjectName(QStringLiteral("SSTab1"));
@@ -142,7 +147,20 @@ void ToolPalette::ApplySize()
     const QSize outer(tab.width() + TwipsToPixels(kExtraWidthTwips),
                       tab.height() + TwipsToPixels(kExtraHeightTwips));
     const QSize frame = frameGeometry().size() - geometry().size();
+    appliedFrame_ = frame;
     setFixedSize(outer.width() - frame.width(), outer.height() - frame.height());
+}
+
+void ToolPalette::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    // Once the window manager has put its frame around the new window, size
+    // and dock it again with the frame counted in.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (appliedFrame_.isEmpty() && !frame.isEmpty()) {
+        ApplySize();
+        DockPalette(editor_, *this);
+    }
 }
 
 QSize ToolPalette::OuterSize() const

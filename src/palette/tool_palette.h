@@ -31,6 +31,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
 private:
     void ApplySize();
@@ -39,4 +40,7 @@ private:
     QWidget* tabControl_ = nullptr;
     QButtonGroup* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    // The window frame the size was last computed with; the desktop reports
+    // it only after the window is first shown.
+    QSize appliedFrame_;
 };
