@@ -1,7 +1,10 @@
 #include "palette/dispatch.h"
 
 #include "dialogs/image_dialog.h"
+#include "shell/document_files.h"
 #include "shell/edit_commands.h"
+#include "shell/help.h"
+#include "shell/print_preview.h"
 #include "tags/fixed_tags.h"
 
 #include <array>
@@ -11,10 +14,10 @@ namespace {
 using K = KeyCommand;
 
 const std::array kPalette{
-    K{"new", nullptr},
-    K{"mprint", nullptr},
-    K{"mopen", nullptr},
-    K{"msave", nullptr},
+    K{"new", NewDocument},
+    K{"mprint", PrintDocument},
+    K{"mopen", OpenDocument},
+    K{"msave", SaveDocumentAs},
     K{"titol", nullptr},
     K{"mcoler", nullptr},
     K{"font", nullptr},
@@ -32,7 +35,7 @@ const std::array kPalette{
     K{"hr", InsertRule},
     K{"tabol", WrapTable},
     K{"pomuro", InsertSiteBanner},
-    K{"help", nullptr},
+    K{"help", ShowHelpFile},
     K{"pre", WrapPre},
     K{"ul", WrapUnorderedList},
     K{"ol", WrapOrderedList},
@@ -66,23 +69,23 @@ const std::array kPalette{
     K{"ref", nullptr},
     K{"sub", WrapSub},
     K{"sup", WrapSup},
-    K{"www", nullptr},
+    K{"www", PreviewInBrowser},
     K{"keyw", nullptr},
     K{"kihon", nullptr},
     K{"all", nullptr},
 };
 
 const std::array kMainToolbar{
-    K{"new", nullptr},
-    K{"mprint", nullptr},
-    K{"uwagaki", nullptr},
-    K{"mopen", nullptr},
-    K{"msave", nullptr},
+    K{"new", NewDocument},
+    K{"mprint", PrintDocument},
+    K{"uwagaki", SaveDocument},
+    K{"mopen", OpenDocument},
+    K{"msave", SaveDocumentAs},
     K{"hari", PasteClipboard},
     K{"copy", CopySelection},
     K{"cut", CutSelection},
     K{"undo", UndoEdit},
-    K{"www", nullptr},
+    K{"www", PreviewInBrowser},
     K{"all", nullptr},
 };
 

@@ -1,8 +1,16 @@
 #include "shell/menu_table.h"
 
+#include "dialogs/image_dialog.h"
 #include "palette/palette_visibility.h"
 #include "palette/toggle_toolbar.h"
+#include "search/find_dialog.h"
+#include "search/replace_dialog.h"
+#include "shell/about_dialog.h"
+#include "shell/document_files.h"
 #include "shell/edit_commands.h"
+#include "shell/editor_preferences.h"
+#include "shell/help.h"
+#include "shell/print_preview.h"
 #include "tags/fixed_tags.h"
 
 #include <array>
@@ -17,16 +25,16 @@ constexpr Command kSeparator = nullptr;
 
 const std::array kMenu{
     MenuItemSpec{1, u"", u"ファイル", u"ファイル(&F)", "", E, kSubmenu},
-    MenuItemSpec{2, u"ファイル", u"新作", u"新規作成(&N)", "Ctrl+N", E, nullptr},
-    MenuItemSpec{2, u"ファイル", u"開く", u"開く(&O)", "Ctrl+O", E, nullptr},
-    MenuItemSpec{2, u"ファイル", u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, nullptr},
-    MenuItemSpec{2, u"ファイル", u"保存", u"名前を付けて保存(&S)", "", E, nullptr},
+    MenuItemSpec{2, u"ファイル", u"新作", u"新規作成(&N)", "Ctrl+N", E, NewDocument},
+    MenuItemSpec{2, u"ファイル", u"開く", u"開く(&O)", "Ctrl+O", E, OpenDocument},
+    MenuItemSpec{2, u"ファイル", u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, SaveDocument},
+    MenuItemSpec{2, u"ファイル", u"保存", u"名前を付けて保存(&S)", "", E, SaveDocumentAs},
     MenuItemSpec{2, u"ファイル", u"罫線1", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"ファイル", u"印刷", u"印刷(&P)", "Ctrl+P", E, nullptr},
+    MenuItemSpec{2, u"ファイル", u"印刷", u"印刷(&P)", "Ctrl+P", E, PrintDocument},
     MenuItemSpec{2, u"ファイル", u"sdf", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"ファイル", u"ブラウザでプレビュー", u"ブラウザでプレビュー(&B)", "F2", E, nullptr},
+    MenuItemSpec{2, u"ファイル", u"ブラウザでプレビュー", u"ブラウザでプレビュー(&B)", "F2", E, PreviewInBrowser},
     MenuItemSpec{2, u"ファイル", u"keisenn2", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"ファイル", u"終了", u"終了(&X)", "Ctrl+F4", E, nullptr},
+    MenuItemSpec{2, u"ファイル", u"終了", u"終了(&X)", "Ctrl+F4", E, ExitProgram},
     MenuItemSpec{1, u"", u"編集", u"編集(&E)", "", E, kSubmenu},
     MenuItemSpec{2, u"編集", u"元に戻す", u"元に戻す(&U)", "Ctrl+Z", D, UndoEdit},
     MenuItemSpec{2, u"編集", u"keisen", u"-", "", E, kSeparator},
@@ -36,8 +44,8 @@ const std::array kMenu{
     MenuItemSpec{2, u"編集", u"ss", u"-", "", E, kSeparator},
     MenuItemSpec{2, u"編集", u"すべて選択", u"すべて選択(&A)", "Ctrl+A", E, SelectAll},
     MenuItemSpec{2, u"編集", u"aa", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"編集", u"検索", u"検索(&F)...", "", E, nullptr},
-    MenuItemSpec{2, u"編集", u"置換", u"置換(&E)...", "", E, nullptr},
+    MenuItemSpec{2, u"編集", u"検索", u"検索(&F)...", "", E, ShowFindDialog},
+    MenuItemSpec{2, u"編集", u"置換", u"置換(&E)...", "", E, ShowReplaceDialog},
     MenuItemSpec{1, u"", u"HTML", u"HTML(&H)", "", E, kSubmenu},
     MenuItemSpec{2, u"HTML", u"自動作成", u"自動作成(&A)", "F3", E, nullptr},
     MenuItemSpec{2, u"HTML", u"fgh", u"-", "", E, kSeparator},
@@ -66,7 +74,7 @@ const std::array kMenu{
     MenuItemSpec{2, u"HTML", u"リスト", u"リスト(&R)", "", E, kSubmenu},
     MenuItemSpec{3, u"リスト", u"マーク付きリスト", u"マーク付きリスト(&U)", "", E, WrapUnorderedList},
     MenuItemSpec{3, u"リスト", u"番号付きリスト", u"番号付きリスト(&O)", "", E, WrapOrderedList},
-    MenuItemSpec{2, u"HTML", u"画像", u"画像(&I)...", "Ctrl+I", E, nullptr},
+    MenuItemSpec{2, u"HTML", u"画像", u"画像(&I)...", "Ctrl+I", E, ShowImageDialog},
     MenuItemSpec{2, u"HTML", u"リンク1", u"リンク(&L)", "", E, kSubmenu},
     MenuItemSpec{3, u"リンク1", u"リンク", u"リンク(&L)...", "Ctrl+L", E, nullptr},
     MenuItemSpec{3, u"リンク1", u"メールの宛先", u"メールの宛先(&M)", "", E, nullptr},
@@ -103,14 +111,14 @@ const std::array kMenu{
     MenuItemSpec{2, u"表示", u"ああ", u"-", "", E, kSeparator},
     MenuItemSpec{2, u"表示", u"ツールバー", u"ツールバー(&B)", "", T, ToggleToolbar},
     MenuItemSpec{1, u"", u"settei", u"設定(&P)", "", E, kSubmenu},
-    MenuItemSpec{2, u"settei", u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, nullptr},
+    MenuItemSpec{2, u"settei", u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, ShowStartupFileDialog},
     MenuItemSpec{2, u"settei", u"d", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"settei", u"設定フォント", u"フォントの設定(&F)...", "", E, nullptr},
-    MenuItemSpec{2, u"settei", u"背景色", u"背景色の設定(&B)...", "", E, nullptr},
+    MenuItemSpec{2, u"settei", u"設定フォント", u"フォントの設定(&F)...", "", E, ChooseEditorFont},
+    MenuItemSpec{2, u"settei", u"背景色", u"背景色の設定(&B)...", "", E, ChooseEditorBackColor},
     MenuItemSpec{1, u"", u"ヘルプ", u"ヘルプ(&H)", "", E, kSubmenu},
-    MenuItemSpec{2, u"ヘルプ", u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, nullptr},
+    MenuItemSpec{2, u"ヘルプ", u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, ShowHelpFile},
     MenuItemSpec{2, u"ヘルプ", u"けいせん2", u"-", "", E, kSeparator},
-    MenuItemSpec{2, u"ヘルプ", u"バージョン情報", u"バージョン情報(&V)", "", E, nullptr},
+    MenuItemSpec{2, u"ヘルプ", u"バージョン情報", u"バージョン情報(&V)", "", E, ShowAbout},
 };
 
 }  // namespace

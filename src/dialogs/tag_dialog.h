@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+class Editor;
+class QLabel;
+
+// The frame shared by the editor's small tag dialogs: a modeless window with a
+// fixed single border and no minimise or maximise box, in the Japanese dialog
+// face, that holds its editor slot while it is open. Every close (its own
+// buttons or the title bar) passes through Unload, which by default brings the
+// palette back when it is switched on.
+class TagDialog : public QWidget {
+    Q_OBJECT
+public:
+    // slot is the editor's pointer for this window; it is cleared on close so
+    // that the next opening builds the dialog anew from its initial state.
+    TagDialog(Editor& editor, QPointer<QWidget>& slot, const QString& objectName,
+              const QString& caption, QSize twips);
+
+protected:
+    // Fixes the window at the designed size in twips, grown where the
+    // laid-out contents need more room in this platform's fonts.
+    void FixSize();
+    virtual void Unload();
+    void closeEvent(QCloseEvent* e) override;
+
+    Editor& editor_;
+
+private:
+    QPointer<QWidget>& slot_;
+    QSize designed_;
+};
+
+// Shows the dialog of the slot, built first when it is not open; an open
+// dialog is brought forward with its contents.
+template <class Dialog>
+Dialog& OpenTagDialog(Editor& editor, QPointer<QWidget>& slot)
+{
+    if (!slot)
+        slot = new Dialog(editor);
+    auto* dialog = static_cast<Dialog*>(slot.data());
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return *dialog;
+}
+
+// Convenience for building the dialogs.
+int TwipsToPixels(int twips);
+// A label that names a text or combo box for the keyboard and for assistive
+// technology.
+QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);

@@ -1,0 +1,219 @@
+// The image dialog: control states in, exact tag out; the option check boxes
+// and what they enable; the initial state of each opening.
+#include "dialogs/image_dialog.h"
+#include "editor_fixture.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+class TestImageDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void tag_data();
+    void tag();
+    void okReplacesSelectionAndKeepsFileName();
+    void optionEnablesItsControls_data();
+    void optionEnablesItsControls();
+    void eachOpeningStartsFromTheInitialState();
+};
+
+namespace {
+
+ImageDialog& Open(EditorFixture& f)
+{
+    f.Trigger("画像");
+    auto* dialog = qobject_cast<ImageDialog*>(f.editor().form6.data());
+    if (!dialog)
+        qFatal("the image dialog did not open");
+    return *dialog;
+}
+
+// Types text into the box or combo box of the dialog with that object name.
+void Type(ImageDialog& dialog, const QString& name, const QString& text)
+{
+    if (auto* combo = dialog.findChild<QComboBox*>(name)) {
+        combo->setEditText(text);
+        return;
+    }
+    auto* box = dialog.findChild<QLineEdit*>(name);
+    QVERIFY2(box, qPrintable(name));
+    box->setText(text);
+}
+
+}  // namespace
+
+void TestImageDialog::tag_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QList<int>>("tick");
+    QTest::addColumn<QStringList>("typed");  // "Box=text", typed after ticking
+    QTest::addColumn<QList<int>>("untick");
+    QTest::addColumn<QString>("expected");
+
+    const QList<int> none;
+    QTest::newRow("file only") << "a.gif" << "" << none << QStringList() << none << "<IMG SRC=\"a.gif\"> ";
+    QTest::newRow("empty file name") << "" << "" << none << QStringList() << none << "<IMG SRC=\"\"> ";
+    QTest::newRow("all options at their initial values")
+        << "img/top.gif" << "トップ" << QList<int>{0, 1, 2, 3} << QStringList() << none
+        << "<IMG SRC=\"img/top.gif\" ALT=\"トップ\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" VSPACE=\"0\" "
+           "HSPACE=\"0\" ALIGN=top> ";
+    QTest::newRow("width from 幅 before height from 高さ")
+        << "a.gif" << "" << QList<int>{3} << QStringList{"Text6=10", "Text7=20"} << none
+        << "<IMG SRC=\"a.gif\" WIDTH=\"20\" HEIGHT=\"10\"> ";
+    QTest::newRow("vertical margin before horizontal")
+        << "a.gif" << "" << QList<int>{2} << QStringList{"Text4=1", "Text5=2"} << none
+        << "<IMG SRC=\"a.gif\" VSPACE=\"1\" HSPACE=\"2\"> ";
+    QTest::newRow("alignment chosen is unquoted")
+        << "a.gif" << "" << QList<int>{1} << QStringList{"Combo1=right"} << none
+        << "<IMG SRC=\"a.gif\" ALIGN=right> ";
+    QTest::newRow("a value typed then unticked is left out")
+        << "a.gif" << "" << QList<int>{0, 3} << QStringList{"Text2=3", "Text7=9"} << QList<int>{0}
+        << "<IMG SRC=\"a.gif\" WIDTH=\"9\" HEIGHT=\"0\"> ";
+    QTest::newRow("letters in a number box go in as typed")
+        << "a.gif" << "" << QList<int>{0} << QStringList{"Text2=abc"} << none
+        << "<IMG SRC=\"a.gif\" BORDER=\"abc\"> ";
+    QTest::newRow("values are neither trimmed nor escaped")
+        << " a b.gif " << "say \"hi\" & <go>" << QList<int>{1} << QStringList{"Combo1="} << none
+        << "<IMG SRC=\" a b.gif \" ALT=\"say \"hi\" & <go>\" ALIGN=> ";
+    QTest::newRow("a value typed into an unticked option is left out")
+        << "a.gif" << "" << none << QStringList{"Text4=7"} << none << "<IMG SRC=\"a.gif\"> ";
+}
+
+void TestImageDialog::tag()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, alt);
+    QFETCH(QList<int>, tick);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<int>, untick);
+    QFETCH(QString, expected);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("[]", 1);
+    ImageDialog& dialog = Open(f);
+    dialog.Text1->setText(file);
+    dialog.Text3->setText(alt);
+    for (int i : tick)
+        dialog.Check1[i]->click();
+    for (const QString& entry : typed)
+        Type(dialog, entry.section('=', 0, 0), entry.section('=', 1));
+    for (int i : untick)
+        dialog.Check1[i]->click();
+    dialog.Command3->click();
+
+    QCOMPARE(f.text1().Text(), "[" + expected + "]");
+    QCOMPARE(f.text1().SelStart(), qsizetype(1 + expected.size()));
+    QVERIFY(!f.editor().form6);
+}
+
+void TestImageDialog::okReplacesSelectionAndKeepsFileName()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("before OLD after", 7, 3);
+    f.form1().menuBar()->setFocus();
+    ImageDialog& dialog = Open(f);
+    dialog.Text1->setText("../../web/a.gif");
+    dialog.Command3->click();
+
+    QCOMPARE(f.text1().Text(), QStringLiteral("before <IMG SRC=\"../../web/a.gif\">  after"));
+    QCOMPARE(f.state().InputText, QStringLiteral("../../web/a.gif"));
+    QCOMPARE(f.state().Modified, 1);
+    QCOMPARE(f.form1().focusWidget(), &f.text1());
+    // One undo takes the whole insertion back.
+    f.text1().Undo();
+    QCOMPARE(f.text1().Text(), QStringLiteral("before OLD after"));
+}
+
+void TestImageDialog::optionEnablesItsControls_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("controls");
+
+    QTest::newRow("border") << 0 << QStringList{"Frame1", "Text2"};
+    QTest::newRow("alignment") << 1 << QStringList{"Frame2", "Combo1"};
+    QTest::newRow("margins") << 2 << QStringList{"Frame3", "Text4", "Text5"};
+    QTest::newRow("size") << 3 << QStringList{"Frame4", "Text7", "Text6"};
+}
+
+void TestImageDialog::optionEnablesItsControls()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, controls);
+    const QStringList all{"Frame1", "Text2", "Frame2", "Combo1", "Frame3", "Text4",
+                          "Text5",  "Frame4", "Text6", "Text7"};
+
+    EditorFixture f;
+    f.Start();
+    ImageDialog& dialog = Open(f);
+    auto enabled = [&](const QString& name) {
+        auto* control = dialog.findChild<QWidget*>(name);
+        if (!control)
+            qFatal("no control %s", qPrintable(name));
+        return control->isEnabled();
+    };
+    for (const QString& name : all)
+        QVERIFY2(!enabled(name), qPrintable(name));
+
+    dialog.Check1[index]->click();
+    for (const QString& name : all)
+        QCOMPARE(enabled(name), controls.contains(name));
+
+    // Unticking disables them again and keeps what was typed.
+    const QString typed = QStringLiteral("12");
+    for (const QString& name : controls)
+        if (!name.startsWith("Frame"))
+            Type(dialog, name, typed);
+    dialog.Check1[index]->click();
+    for (const QString& name : all)
+        QVERIFY2(!enabled(name), qPrintable(name));
+    for (const QString& name : controls) {
+        if (auto* box = dialog.findChild<QLineEdit*>(name))
+            QCOMPARE(box->text(), typed);
+    }
+}
+
+void TestImageDialog::eachOpeningStartsFromTheInitialState()
+{
+    for (const char* closeBy : {"Command3", "Command2"}) {
+        EditorFixture f;
+        f.Start();
+        ImageDialog* dialog = &Open(f);
+        dialog->Text1->setText("x.gif");
+        dialog->Text3->setText("alt");
+        for (QCheckBox* check : dialog->Check1)
+            check->click();
+        dialog->Text2->setText("5");
+        dialog->Combo1->setCurrentIndex(4);
+        dialog->findChild<QPushButton*>(closeBy)->click();
+        QVERIFY(!f.editor().form6);
+
+        dialog = &Open(f);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("画像"));
+        QCOMPARE(dialog->Text1->text(), QString());
+        QCOMPARE(dialog->Text3->text(), QString());
+        for (QCheckBox* check : dialog->Check1)
+            QVERIFY(!check->isChecked());
+        for (QLineEdit* box : {dialog->Text2, dialog->Text4, dialog->Text5, dialog->Text6, dialog->Text7}) {
+            QCOMPARE(box->text(), QStringLiteral("0"));
+            QVERIFY(!box->isEnabled());
+            QVERIFY(box->alignment() & Qt::AlignRight);
+        }
+        QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("top"));
+        QCOMPARE(dialog->Combo1->count(), 5);
+        QCOMPARE(dialog->Combo1->itemText(4), QStringLiteral("right"));
+        QVERIFY(dialog->Combo1->isEditable() && !dialog->Combo1->isEnabled());
+    }
+}
+
+QTEST_MAIN(TestImageDialog)
+#include "tst_image_dialog.moc"
