@@ -63,6 +63,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
 
     BuildMenus();
+    undoItem_ = MenuAction(QStringLiteral("元に戻す"));
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
@@ -136,8 +137,8 @@ void MainWindow::BuildToolbar()
             button->setAccessibleName(tooltip.isEmpty() ? key : tooltip);
         connect(action, &QAction::triggered, this, [this, key] { RunMainToolbarKey(editor_, key); });
     }
-    if (QAction* undo = toolbar1_->findChild<QAction*>(QStringLiteral("undo")))
-        undo->setEnabled(false);
+    undoButton_ = toolbar1_->findChild<QAction*>(QStringLiteral("undo"));
+    undoButton_->setEnabled(false);
 }
 
 QAction* MainWindow::MenuAction(const QString& name) const
@@ -169,11 +170,8 @@ QToolButton* MainWindow::ToolbarButton(const QString& key) const
 
 void MainWindow::SetUndoEnabled(bool enabled)
 {
-    if (QAction* item = MenuAction(QStringLiteral("元に戻す")))
-        item->setEnabled(enabled);
-    for (QAction* action : toolbar1_->actions())
-        if (action->data().toString() == QLatin1String("undo"))
-            action->setEnabled(enabled);
+    undoItem_->setEnabled(enabled);
+    undoButton_->setEnabled(enabled);
 }
 
 void MainWindow::PlaceTextArea()

@@ -55,5 +55,8 @@ private:
     QWidget* client_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
+    // Undo's menu item and toolbar button, switched on every keystroke.
+    QAction* undoItem_ = nullptr;
+    QAction* undoButton_ = nullptr;
     bool ending_ = false;
 };

@@ -4,6 +4,7 @@
 #include "shell/color_value.h"
 #include "shell/document_files.h"
 #include "shell/main_window.h"
+#include "shell/startup.h"
 #include "shell/text_area.h"
 
 #include <QAction>
@@ -175,6 +176,7 @@ private slots:
     void loadSettings_data();
     void loadSettings();
     void layoutRule();
+    void commandLineIsTakenWhole();
 };
 
 void TestMainWindow::menuTreeMatchesTheTable()
@@ -381,6 +383,16 @@ void TestMainWindow::layoutRule()
     form1.ClientArea().resize(400, 20);
     QApplication::processEvents();
     QCOMPARE(f.text1().geometry(), before);
+}
+
+void TestMainWindow::commandLineIsTakenWhole()
+{
+    // The shell has removed the quotes; the words are joined by single blanks,
+    // and nothing is taken as an option of the toolkit.
+    char prog[] = "pomuro", a[] = "-platform", b[] = "my", c[] = "page.htm", d[] = "\"q\"";
+    char* argv[] = {prog, a, b, c, d, nullptr};
+    QCOMPARE(CommandLineText(5, argv), QStringLiteral("-platform my page.htm \"q\""));
+    QCOMPARE(CommandLineText(1, argv), QString());
 }
 
 QTEST_MAIN(TestMainWindow)
