@@ -1,0 +1,189 @@
+#include "dialogs/color_picker.h"
+
+#include "dialogs/color_field_owner.h"
+#include "palette/palette_visibility.h"
+#include "shell/editor.h"
+#include "shell/editor_font.h"
+#include "shell/main_window.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWidthTwips = 4440;
+constexpr int kHeightTwips = 2550;
+constexpr int kLastSlotOfBodyColors = 5;
+constexpr int kFontColorSlot = 6;
+
+int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+QString TwoHexDigits(int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); }
+
+}  // namespace
+
+ColorPickerDialog::ColorPickerDialog(Editor& editor)
+    : QWidget(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      editor_(editor)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("色参照"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+
+    picture1_ = new QLabel(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setAccessibleName(QStringLiteral("プレビュー"));
+    picture1_->setFrameShape(QFrame::Panel);
+    picture1_->setFrameShadow(QFrame::Sunken);
+    picture1_->setAutoFillBackground(true);
+    picture1_->setMinimumSize(TwipsToPixels(1335), TwipsToPixels(615));
+
+    text1_ = new QLineEdit(QStringLiteral("#000000"), this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    auto* label4 = new QLabel(QStringLiteral("色コード:"), this);
+    label4->setObjectName(QStringLiteral("Label4"));
+    label4->setBuddy(text1_);
+    text1_->setAccessibleName(label4->text());
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture1_);
+    top->addSpacing(8);
+    top->addWidget(label4);
+    top->addWidget(text1_, 1);
+
+    auto* sliders = new QGridLayout;
+    const QString names[] = {QStringLiteral("R:"), QStringLiteral("G:"), QStringLiteral("B:")};
+    QScrollBar** bars[] = {&hScroll1_, &hScroll2_, &hScroll3_};
+    for (int i = 0; i < 3; ++i) {
+        auto* bar = new QScrollBar(Qt::Horizontal, this);
+        bar->setObjectName(QStringLiteral("HScroll%1").arg(i + 1));
+        bar->setRange(0, 255);
+        bar->setSingleStep(1);
+        bar->setPageStep(10);
+        // Only a finished change counts: while the thumb is dragged, preview
+        // and code stay until it is released.
+        bar->setTracking(false);
+        bar->setAccessibleName(names[i]);
+        connect(bar, &QScrollBar::valueChanged, this, &ColorPickerDialog::SliderChanged);
+        auto* label = new QLabel(names[i], this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setBuddy(bar);
+        sliders->addWidget(label, i, 0);
+        sliders->addWidget(bar, i, 1);
+        *bars[i] = bar;
+    }
+
+    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command2_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    connect(command1_, &QPushButton::clicked, this, &ColorPickerDialog::Confirm);
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(command2_);
+    buttons->addWidget(command1_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(sliders);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    ColorChange(0, 0, 0);
+
+    // The designed size, grown where this platform's fonts need more room.
+    setFixedSize(QSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips)).expandedTo(layout->totalSizeHint()));
+    PlaceTopRight();
+}
+
+void ColorPickerDialog::PlaceTopRight()
+{
+    // The outer edge, frame included, touches the top and the right edge of
+    // the whole screen. The frame is known only once the window is shown.
+    const QRect screen = editor_.platform.ScreenGeometry();
+    const int outerWidth = width() + (frameGeometry().width() - geometry().width());
+    move(screen.x() + screen.width() - outerWidth, screen.y());
+}
+
+void ColorPickerDialog::ColorChange(int r, int g, int b)
+{
+    preview_ = QColor(r, g, b);
+    QPalette palette = picture1_->palette();
+    palette.setColor(QPalette::Window, preview_);
+    picture1_->setPalette(palette);
+    text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
+}
+
+QColor ColorPickerDialog::PreviewColor() const { return preview_; }
+
+QString ColorPickerDialog::Code() const { return text1_->text(); }
+
+void ColorPickerDialog::SliderChanged() { ColorChange(hScroll1_->value(), hScroll2_->value(), hScroll3_->value()); }
+
+void ColorPickerDialog::Confirm()
+{
+    // The code as it stands, computed or typed; the preview is the sliders'.
+    const QString code = text1_->text();
+    const int slot = editor_.state.ColorTarget;
+    QWidget* target = nullptr;
+    if (slot >= 1 && slot <= kLastSlotOfBodyColors)
+        target = editor_.fcolor;
+    else if (slot == kFontColorSlot)
+        target = editor_.form4;
+    // A target dialog that has been closed in the meantime is gone with its
+    // field: the code is dropped.
+    if (auto* owner = dynamic_cast<ColorFieldOwner*>(target))
+        owner->SetColorField(slot, code);
+    if (auto* previews = dynamic_cast<ColorPreviewOwner*>(target))
+        previews->SetPreviewColor(slot, preview_);
+    close();
+}
+
+void ColorPickerDialog::closeEvent(QCloseEvent* e)
+{
+    // Every close (OK, Cancel, title bar) brings the palette back by the rule,
+    // also while the dialog that opened the picker stays open.
+    if (editor_.form5 == this)
+        editor_.form5 = nullptr;
+    QWidget::closeEvent(e);
+    RestoreToolbox(editor_);
+}
+
+void ColorPickerDialog::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier
+        && !command2_->hasFocus()) {
+        Confirm();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ShowColorPicker(Editor& editor, int slot)
+{
+    editor.state.ColorTarget = slot;
+    const bool created = !editor.form5;
+    if (created)
+        editor.form5 = new ColorPickerDialog(editor);
+    auto* picker = static_cast<ColorPickerDialog*>(editor.form5.data());
+    picker->show();
+    if (created)
+        picker->PlaceTopRight();
+    picker->raise();
+    picker->activateWindow();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class Editor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+// A dialog that shows the picked colour itself, beside the code that the
+// picker writes into its colour field (the body colours dialog's preview).
+class ColorPreviewOwner {
+public:
+    virtual ~ColorPreviewOwner() = default;
+    virtual void SetPreviewColor(int slot, const QColor& color) = 0;
+};
+
+// The colour picker `Form5` "色参照": three sliders for red, green and blue, a
+// preview and the colour code. Its OK writes the code into the colour field of
+// `ColorTarget` (slots 1 to 5: body colours dialog, 6: font dialog) and closes;
+// every close brings the palette back when it is switched on. Modeless, placed
+// at the top right corner of the screen.
+class ColorPickerDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorPickerDialog(Editor& editor);
+
+    // Shows the mixed colour in the preview and its code "#RRGGBB".
+    void ColorChange(int r, int g, int b);
+
+    // Puts the window at the top right corner of the screen.
+    void PlaceTopRight();
+
+    QColor PreviewColor() const;
+    QString Code() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void SliderChanged();
+    void Confirm();
+
+    Editor& editor_;
+    QLabel* picture1_;
+    QLineEdit* text1_;
+    QScrollBar* hScroll1_;
+    QScrollBar* hScroll2_;
+    QScrollBar* hScroll3_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+    QColor preview_;
+};
+
+// Opens the colour picker for the colour field of slot (1 to 6), which becomes
+// `ColorTarget`. An open picker is brought forward with its sliders as they
+// stand, and its next OK fills the field of the slot given last.
+void ShowColorPicker(Editor& editor, int slot);
