@@ -1,5 +1,6 @@
 #include "dialogs/image_dialog.h"
 
+#include "dialogs/browse_reference.h"
 #include "palette/palette_visibility.h"
 #include "shell/editor.h"
 #include "tags/insertion.h"
@@ -159,9 +160,7 @@ void ImageDialog::Check1_Click(int index)
         control->setEnabled(on);
 }
 
-void ImageDialog::Command1_Click()
-{
-}
+void ImageDialog::Command1_Click() { BrowseReference(editor_, kPictureFilter, *Text1); }
 
 QString ImageDialog::BuildTag(const QString& file) const
 {

@@ -1,6 +1,10 @@
 #include "palette/dispatch.h"
 
+#include "dialogs/bgm_dialog.h"
+#include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/refresh_dialog.h"
 #include "shell/document_files.h"
 #include "shell/edit_commands.h"
 #include "shell/help.h"
@@ -20,14 +24,14 @@ const std::array kPalette{
     K{"msave", SaveDocumentAs},
     K{"titol", nullptr},
     K{"mcoler", nullptr},
-    K{"font", nullptr},
-    K{"link", nullptr},
+    K{"font", ShowFontDialog},
+    K{"link", ShowLinkDialog},
     K{"elink", nullptr},
     K{"b", WrapBold},
     K{"i", WrapItalic},
     K{"center", WrapCenter},
     K{"p", InsertParagraph},
-    K{"bgm", nullptr},
+    K{"bgm", ShowBgmDialog},
     K{"br", InsertLineBreak},
     K{"coler", nullptr},
     K{"u", WrapUnderline},
@@ -66,7 +70,7 @@ const std::array kPalette{
     K{"th", WrapHeaderCell},
     K{"src", nullptr},
     K{"undo", UndoEdit},
-    K{"ref", nullptr},
+    K{"ref", ShowRefreshDialogFromPalette},
     K{"sub", WrapSub},
     K{"sup", WrapSup},
     K{"www", PreviewInBrowser},

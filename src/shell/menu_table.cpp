@@ -1,6 +1,10 @@
 #include "shell/menu_table.h"
 
+#include "dialogs/bgm_dialog.h"
+#include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/refresh_dialog.h"
 #include "palette/palette_visibility.h"
 #include "palette/toggle_toolbar.h"
 #include "search/find_dialog.h"
@@ -55,8 +59,8 @@ const std::array kMenu{
     MenuItemSpec{3, u"ページ", u"タイトル", u"タイトル(&T)", "", E, nullptr},
     MenuItemSpec{3, u"ページ", u"背景とテキストの色", u"背景とテキストの色(&H)...", "", E, nullptr},
     MenuItemSpec{3, u"ページ", u"センタリング", u"センタリング(&C)", "", E, WrapCenter},
-    MenuItemSpec{3, u"ページ", u"BGM", u"BGM(&G)...", "", E, nullptr},
-    MenuItemSpec{3, u"ページ", u"ダイナミックドキュメント", u"ダイナミックドキュメント(&L)...", "", E, nullptr},
+    MenuItemSpec{3, u"ページ", u"BGM", u"BGM(&G)...", "", E, ShowBgmDialog},
+    MenuItemSpec{3, u"ページ", u"ダイナミックドキュメント", u"ダイナミックドキュメント(&L)...", "", E, ShowRefreshDialog},
     MenuItemSpec{2, u"HTML", u"テキスト", u"テキスト(&T)", "", E, kSubmenu},
     MenuItemSpec{3, u"テキスト", u"改行", u"改行(&B)   Ctrl+Enter", "", E, InsertLineBreak},
     MenuItemSpec{3, u"テキスト", u"段落", u"段落(&P)   Alt+Enter", "", E, InsertParagraph},
@@ -67,7 +71,7 @@ const std::array kMenu{
     MenuItemSpec{3, u"テキスト", u"点滅", u"点滅(&B)", "", E, WrapBlink},
     MenuItemSpec{3, u"テキスト", u"スクロール", u"スクロール(&M)", "", E, WrapMarquee},
     MenuItemSpec{2, u"HTML", u"フォントあ", u"フォント(&F)", "", E, kSubmenu},
-    MenuItemSpec{3, u"フォントあ", u"フォント", u"フォントのサイズと色(&F)...", "Ctrl+F", E, nullptr},
+    MenuItemSpec{3, u"フォントあ", u"フォント", u"フォントのサイズと色(&F)...", "Ctrl+F", E, ShowFontDialog},
     MenuItemSpec{3, u"フォントあ", u"見出し", u"見出し(&H)", "", E, nullptr},
     MenuItemSpec{3, u"フォントあ", u"上付添字", u"上付添字(&P)", "", E, WrapSup},
     MenuItemSpec{3, u"フォントあ", u"下付添字", u"下付添字(&B)", "", E, WrapSub},
@@ -76,7 +80,7 @@ const std::array kMenu{
     MenuItemSpec{3, u"リスト", u"番号付きリスト", u"番号付きリスト(&O)", "", E, WrapOrderedList},
     MenuItemSpec{2, u"HTML", u"画像", u"画像(&I)...", "Ctrl+I", E, ShowImageDialog},
     MenuItemSpec{2, u"HTML", u"リンク1", u"リンク(&L)", "", E, kSubmenu},
-    MenuItemSpec{3, u"リンク1", u"リンク", u"リンク(&L)...", "Ctrl+L", E, nullptr},
+    MenuItemSpec{3, u"リンク1", u"リンク", u"リンク(&L)...", "Ctrl+L", E, ShowLinkDialog},
     MenuItemSpec{3, u"リンク1", u"メールの宛先", u"メールの宛先(&M)", "", E, nullptr},
     MenuItemSpec{3, u"リンク1", u"キーワード指定", u"キーワード指定(&N)", "", E, nullptr},
     MenuItemSpec{2, u"HTML", u"表q", u"表(&B)", "", E, kSubmenu},
