@@ -1,0 +1,168 @@
+#include "search/find_dialog.h"
+
+#include "dialogs/tag_dialog.h"
+#include "search/find.h"
+#include "shell/editor.h"
+#include "shell/editor_font.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kClientWidthTwips = 6600;
+constexpr int kClientHeightTwips = 1185;
+constexpr double kDialogPoints = 9;
+constexpr int kMarginPixels = 8;
+
+QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    // No default button: Enter presses nothing.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+}  // namespace
+
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    const QSize hint = widget->sizeHint();
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), qMax(TwipsToPixels(width), hint.width()),
+                        qMax(TwipsToPixels(height), hint.height()));
+}
+
+void FixDialogSize(QWidget* dialog, int widthTwips, int heightTwips)
+{
+    int right = TwipsToPixels(widthTwips);
+    int bottom = TwipsToPixels(heightTwips);
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        right = qMax(right, child->geometry().right() + 1 + kMarginPixels);
+        bottom = qMax(bottom, child->geometry().bottom() + 1 + kMarginPixels / 2);
+    }
+    dialog->setFixedSize(right, bottom);
+}
+
+FindDialog::FindDialog(Editor& editor)
+    : QDialog(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      editor_(editor)
+{
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("検索"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), kDialogPoints));
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    auto* label1 = BuddyLabel(QStringLiteral("検索する文字列"), text1_, this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    check1_ = new QCheckBox(QStringLiteral("大文字と小文字を区別する"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    auto* frame1 = new QGroupBox(QStringLiteral("検索方法"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    option1_[0] = new QRadioButton(QStringLiteral("上方向(&D)"), frame1);
+    option1_[0]->setObjectName(QStringLiteral("Option1_0"));
+    option1_[1] = new QRadioButton(QStringLiteral("下方向(&U)"), frame1);
+    option1_[1]->setObjectName(QStringLiteral("Option1_1"));
+    command1_ = MakeButton(QStringLiteral("Command1"), QStringLiteral("検索(&F)"), this);
+    command2_ = MakeButton(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
+
+    PlaceInTwips(label1, 120, 120, 1815, 255);
+    PlaceInTwips(text1_, 1680, 120, 3615, 270);
+    PlaceInTwips(check1_, 0, 720, 2535, 255);
+    PlaceInTwips(option1_[0], 120, 240, 1215, 255);
+    PlaceInTwips(option1_[1], 1440, 240, 1215, 255);
+    // The frame holds its options below its caption.
+    const QRect options = option1_[0]->geometry().united(option1_[1]->geometry());
+    frame1->setGeometry(TwipsToPixels(2520), TwipsToPixels(480), qMax(TwipsToPixels(2775), options.right() + 8),
+                        qMax(TwipsToPixels(615), options.bottom() + 6));
+    PlaceInTwips(command1_, 5400, 120, 1095, 375);
+    PlaceInTwips(command2_, 5400, 600, 1095, 375);
+    FixDialogSize(this, kClientWidthTwips, kClientHeightTwips);
+
+    setTabOrder(text1_, check1_);
+    setTabOrder(check1_, command1_);
+    setTabOrder(command1_, option1_[0]);
+    setTabOrder(option1_[0], command2_);
+    setTabOrder(command2_, option1_[1]);
+
+    // Every change reaches the find state at once, however the dialog closes.
+    SharedState& state = editor_.state;
+    connect(text1_, &QLineEdit::textChanged, this, [this, &state](const QString& text) {
+        state.FindReset = -1;
+        command1_->setEnabled(!text.isEmpty());
+    });
+    connect(check1_, &QCheckBox::toggled, this, [&state](bool on) { state.FindMatchCase = on ? 1 : 0; });
+    for (int index = 0; index < 2; ++index)
+        connect(option1_[index], &QRadioButton::toggled, this, [&state, index](bool on) {
+            if (on)
+                state.FindDirection = index;
+        });
+    connect(command1_, &QPushButton::clicked, this, [this, &state] {
+        state.FindText = text1_->text();
+        FindNext(editor_);
+    });
+    connect(command2_, &QPushButton::clicked, this, [this, &state] {
+        state.FindText = text1_->text();
+        state.FindMatchCase = check1_->isChecked() ? 1 : 0;
+        reject();
+    });
+    connect(this, &QDialog::finished, this, [this] {
+        if (editor_.form12 == this)
+            editor_.form12 = nullptr;
+    });
+
+    // Load: nothing to search yet; the direction as chosen last.
+    command1_->setEnabled(false);
+    option1_[state.FindDirection == 1 ? 1 : 0]->setChecked(true);
+}
+
+void FindDialog::keyPressEvent(QKeyEvent* e)
+{
+    // Neither Enter nor Esc presses a button.
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void ShowFindDialog(Editor& editor)
+{
+    SharedState& state = editor.state;
+    const QString selected = editor.Text1().SelText();
+    const QString proposal = selected.isEmpty() ? state.FindText : selected;
+
+    auto* dialog = static_cast<FindDialog*>(editor.form12.data());
+    if (!dialog) {
+        dialog = new FindDialog(editor);
+        editor.form12 = dialog;
+    }
+    dialog->Text1().setText(proposal);
+    state.FindReset = -1;
+    if (state.FindMatchCase != 0)
+        dialog->Check1().setChecked(true);
+    dialog->Text1().setFocus(Qt::OtherFocusReason);
+    dialog->Text1().selectAll();
+    // Modal over the main window (and so over every window it owns), without
+    // a nested event loop: the dialog closes by its own buttons.
+    dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
+}

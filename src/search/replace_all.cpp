@@ -1,0 +1,27 @@
+#include "search/replace_all.h"
+
+#include "dialogs/replace_text.h"
+#include "palette/palette_visibility.h"
+#include "platform/platform.h"
+#include "shell/editor.h"
+#include "shell/text_area.h"
+
+QString ReplaceResultMessage(qsizetype count)
+{
+    return QString::number(count) + QStringLiteral("個の項目を置換しました。");
+}
+
+void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
+{
+    if (find.isEmpty())
+        return;
+    TextArea& text1 = editor.Text1();
+    QString text = text1.Text();
+    const qsizetype count = ReplaceText(text, find, replacement);
+    // The text is set anew even when nothing was replaced, and the change
+    // marks the document modified like any other.
+    text1.ReplaceAllText(text);
+    editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
+                               MessageIcon::None);
+    RestoreToolbox(editor);
+}

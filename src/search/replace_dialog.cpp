@@ -1,0 +1,79 @@
+#include "search/replace_dialog.h"
+
+#include "palette/palette_visibility.h"
+#include "search/find_dialog.h"
+#include "search/replace_all.h"
+#include "shell/editor.h"
+#include "shell/text_area.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidthTwips = 4680;
+constexpr int kClientHeightTwips = 1170;
+
+QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+ReplaceDialog::ReplaceDialog(Editor& editor)
+    : TagDialog(editor, editor.form9, QStringLiteral("Form9"), QStringLiteral("置換"),
+                QSize(kClientWidthTwips, kClientHeightTwips))
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    auto* label1 = BuddyLabel(QStringLiteral("検索する文字"), text1_, this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    text2_ = new QLineEdit(this);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    auto* label2 = BuddyLabel(QStringLiteral("置換後の文字"), text2_, this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    command1_ = MakeButton(QStringLiteral("Command1"), QStringLiteral("一括置換"), this);
+    command2_ = MakeButton(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
+
+    // The labels reach only as far as their boxes.
+    PlaceInTwips(label1, 120, 120, 1815, 255);
+    PlaceInTwips(text1_, 1440, 120, 1935, 270);
+    PlaceInTwips(label2, 120, 600, 2175, 255);
+    PlaceInTwips(text2_, 1440, 600, 1935, 270);
+    PlaceInTwips(command1_, 3600, 120, 975, 375);
+    PlaceInTwips(command2_, 3600, 600, 975, 375);
+    for (QLabel* label : {label1, label2})
+        label->resize(qMin(label->width(), label->buddy()->x() - label->x() - 2), label->height());
+    FixDialogSize(this, kClientWidthTwips, kClientHeightTwips);
+
+    setTabOrder(text1_, text2_);
+    setTabOrder(text2_, command1_);
+    setTabOrder(command1_, command2_);
+
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { ReplaceAll(editor_, text1_->text(), text2_->text()); });
+    connect(command2_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void ShowReplaceDialog(Editor& editor)
+{
+    const QString selected = editor.Text1().SelText();
+    const QString proposal = selected.isEmpty() ? editor.state.FindText : selected;
+    if (!editor.form9)
+        editor.form9 = new ReplaceDialog(editor);
+    auto* dialog = static_cast<ReplaceDialog*>(editor.form9.data());
+    dialog->Text1().setText(proposal);
+    HidePalette(editor);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->Text1().setFocus(Qt::OtherFocusReason);
+}
