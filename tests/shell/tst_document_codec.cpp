@@ -1,0 +1,616 @@
+#include "shell/document_codec.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(TextEncoding)
+
+namespace {
+
+// The character that holds an undecodable byte.
+QString held(uchar byte) { return QString(QChar(char16_t(0xDC00 + byte))); }
+QString unit(char16_t u) { return QString(QChar(u)); }
+
+// What saving an unchanged file must give, from the line rules alone: a lone CR
+// becomes CR LF, the final break goes and one CR LF is added. Done on bytes,
+// which is right wherever CR and LF bytes are never part of another
+// character, that is for every encoding but UTF-16.
+QByteArray savedBytes(const QByteArray& file)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        out += file[i];
+        if (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'))
+            out += '\n';
+    }
+    if (out.endsWith("\r\n"))
+        out.chop(2);
+    return out + "\r\n";
+}
+
+// The same for UTF-16 after its mark, on 16-bit units. An odd last byte stays
+// where it is, so it keeps a final break from being the last thing in the file.
+QByteArray savedUtf16Bytes(const QByteArray& file, bool bigEndian)
+{
+    auto unitAt = [&](qsizetype i) {
+        const char16_t a = uchar(file[i]), b = uchar(file[i + 1]);
+        return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    };
+    std::vector<char16_t> units;
+    qsizetype i = 2;
+    for (; i + 1 < file.size(); i += 2)
+        units.push_back(unitAt(i));
+    const QByteArray oddByte = file.mid(i);
+    std::vector<char16_t> lines;
+    for (size_t k = 0; k < units.size(); ++k) {
+        lines.push_back(units[k]);
+        if (units[k] == u'\r' && (k + 1 == units.size() || units[k + 1] != u'\n'))
+            lines.push_back(u'\n');
+    }
+    if (oddByte.isEmpty() && lines.size() >= 2 && lines.back() == u'\n' && lines[lines.size() - 2] == u'\r')
+        lines.resize(lines.size() - 2);
+    QByteArray out = file.left(2);
+    auto put = [&](char16_t u) {
+        const char high = char(u >> 8), low = char(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    for (char16_t u : lines)
+        put(u);
+    out += oddByte;
+    put(u'\r');
+    put(u'\n');
+    return out;
+}
+
+// True when two CP932 byte strings differ only in two-byte codes that read as
+// the same character: a file that spells one character in two ways can only
+// be saved with one of them.
+bool differOnlyInSpelling(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        // Two codes for one character never share a lead byte, so a code starts here.
+        const QString x = DecodeDocument(a.mid(i, 2)).text, y = DecodeDocument(b.mid(i, 2)).text;
+        if (x.size() != 1 || x != y || x[0].isSurrogate())
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// Random files of several flavours, biased towards line breaks, high bytes and
+// lead bytes, so that every detection path and its fallbacks get exercised.
+class FileGenerator {
+public:
+    explicit FileGenerator(quint32 seed) : rng_(seed) {}
+
+    QByteArray next()
+    {
+        QByteArray file;
+        switch (pick(8)) {
+        case 0:
+        case 1: file = byteSoup(); break;
+        case 2: file = utf8Like(); break;
+        case 3: file = eucJpLike(); break;
+        case 4: file = cp932Like(); break;
+        case 5: file = cp932Html(); break;
+        case 6: file = iso2022JpLike(); break;
+        default: file = QByteArray("\xEF\xBB\xBF") + (pick(2) ? byteSoup() : utf8Like()); break;
+        }
+        // UTF-16 has its own test: keep its marks out of this one.
+        if (file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF"))
+            file[0] = 'x';
+        return file;
+    }
+
+private:
+    int pick(int n) { return int(rng_.bounded(n)); }
+    int pick(int low, int high) { return int(rng_.bounded(low, high + 1)); }
+    int length() { return pick(10) == 0 ? pick(0, 2000) : pick(0, 40); }
+
+    void addBreak(QByteArray& out)
+    {
+        switch (pick(3)) {
+        case 0: out += '\r'; break;
+        case 1: out += '\n'; break;
+        default: out += "\r\n"; break;
+        }
+    }
+    // Now and then drops, adds or changes a byte.
+    void damage(QByteArray& out)
+    {
+        if (out.isEmpty() || pick(3) != 0)
+            return;
+        const int at = pick(int(out.size()));
+        switch (pick(3)) {
+        case 0: out.remove(at, 1); break;
+        case 1: out.insert(at, char(pick(0x80, 0xFF))); break;
+        default: out[at] = char(pick(0, 0xFF)); break;
+        }
+    }
+
+    QByteArray byteSoup()
+    {
+        QByteArray out;
+        for (int i = length(); i > 0; --i) {
+            const int kind = pick(100);
+            if (kind < 12)
+                out += '\r';
+            else if (kind < 24)
+                out += '\n';
+            else if (kind < 44)
+                out += char(pick(2) ? pick(0x81, 0x9F) : pick(0xE0, 0xFC));
+            else if (kind < 64)
+                out += char(pick(0x80, 0xFF));
+            else
+                out += char(pick(0x20, 0x7E));
+        }
+        return out;
+    }
+    QByteArray utf8Like()
+    {
+        QString text;
+        for (int i = length(); i > 0; --i) {
+            switch (pick(6)) {
+            case 0: text += QChar(char16_t(pick(0x20, 0x7E))); break;
+            case 1: text += QChar(char16_t(pick(0x3041, 0x30FA))); break;
+            case 2: text += QChar(char16_t(pick(0x4E00, 0x9FA0))); break;
+            case 3: text += QChar(char16_t(pick(0xA0, 0x7FF))); break;
+            case 4: {
+                const char32_t emoji = char32_t(pick(0x1F300, 0x1F6FF));
+                text += QString::fromUcs4(&emoji, 1);
+                break;
+            }
+            default: text += pick(2) ? QStringLiteral("\r") : QStringLiteral("\n"); break;
+            }
+        }
+        QByteArray out = text.toUtf8();
+        damage(out);
+        return out;
+    }
+    QByteArray eucJpLike()
+    {
+        QByteArray out;
+        for (int i = length(); i > 0; --i) {
+            switch (pick(6)) {
+            case 0: out += char(0xA4); out += char(pick(0xA1, 0xF3)); break;  // hiragana
+            case 1: out += char(pick(0xB0, 0xCF)); out += char(pick(0xA1, 0xFE)); break;  // kanji
+            case 2: out += char(0xA5); out += char(pick(0xA1, 0xF6)); break;  // katakana
+            case 3: out += char(pick(0x20, 0x7E)); break;
+            case 4: addBreak(out); break;
+            default: out += "\xA1\xA3"; break;  // 。
+            }
+        }
+        damage(out);
+        return out;
+    }
+    QByteArray cp932Like()
+    {
+        QByteArray out;
+        for (int i = length(); i > 0; --i) {
+            switch (pick(6)) {
+            case 0: out += char(0x82); out += char(pick(0x9F, 0xF1)); break;  // hiragana
+            case 1: out += char(pick(0x88, 0x9F)); out += char(pick(0x40, 0x7E)); break;  // kanji
+            case 2: out += char(pick(0xA1, 0xDF)); break;  // half-width katakana
+            case 3: out += char(0x87); out += char(pick(0x40, 0x9C)); break;  // NEC row 13
+            case 4: addBreak(out); break;
+            default: out += char(pick(0x20, 0x7E)); break;
+            }
+        }
+        damage(out);
+        return out;
+    }
+    // Long ASCII runs against codes whose second byte is ASCII, and lead
+    // bytes left without their second byte.
+    QByteArray cp932Html()
+    {
+        QByteArray out;
+        for (int i = length() / 4; i > 0; --i) {
+            switch (pick(5)) {
+            case 0:
+                for (int k = pick(8, 40); k > 0; --k)
+                    out += char(pick(0x20, 0x7E));
+                break;
+            case 1: out += char(pick(0x81, 0x9F)); out += char(pick(0x40, 0x7E)); break;
+            case 2: out += char(pick(0x81, 0x9F)); break;
+            case 3: out += char(pick(0xA1, 0xDF)); break;
+            default: addBreak(out); break;
+            }
+        }
+        return out;
+    }
+    QByteArray iso2022JpLike()
+    {
+        QByteArray out;
+        for (int i = length(); i > 0; --i) {
+            switch (pick(4)) {
+            case 0: {
+                out += "\x1b$B";
+                for (int k = pick(1, 6); k > 0; --k) {
+                    out += char(0x24);
+                    out += char(pick(0x21, 0x73));
+                }
+                out += "\x1b(B";
+                break;
+            }
+            case 1: addBreak(out); break;
+            default: out += char(pick(0x20, 0x7E)); break;
+            }
+        }
+        damage(out);
+        return out;
+    }
+
+    QRandomGenerator rng_;
+};
+
+}  // namespace
+
+class TestDocumentCodec : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readingLineRule_data();
+    void readingLineRule();
+    void writing_data();
+    void writing();
+    void realFiles_data();
+    void realFiles();
+    void randomFilesSaveAsTheyWereRead();
+    void randomUtf16FilesSaveAsTheyWereRead();
+    void brokenEucJpIsReadAsCp932();
+    void unencodable_data();
+    void unencodable();
+    void utf16BytesThatCannotBeHeld_data();
+    void utf16BytesThatCannotBeHeld();
+    void cp932Duplicates_data();
+    void cp932Duplicates();
+};
+
+void TestDocumentCodec::readingLineRule_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("final CR LF dropped") << QByteArray("a\r\n") << u"a"_qs;
+    QTest::newRow("two final breaks leave one") << QByteArray("a\r\n\r\n") << u"a\r\n"_qs;
+    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << u"a\r\nb"_qs;
+    QTest::newRow("lone LF stays in its line") << QByteArray("a\nb") << u"a\nb"_qs;
+    QTest::newRow("final lone CR dropped") << QByteArray("a\r") << u"a"_qs;
+    QTest::newRow("final LF kept") << QByteArray("a\n") << u"a\n"_qs;
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs;
+    QTest::newRow("LF CR") << QByteArray("\n\rx") << u"\n\r\nx"_qs;
+    QTest::newRow("only a break") << QByteArray("\r\n") << QString();
+    QTest::newRow("lone CRs in a row") << QByteArray("\r\r\r") << u"\r\n\r\n"_qs;
+    QTest::newRow("UTF-16LE breaks are units")
+        << QByteArray("\xFF\xFE" "a\0\r\0b\0\n\0\r\0\n\0\r\0", 16) << u"a\r\nb\n\r\n"_qs;
+    QTest::newRow("UTF-16BE breaks are units")
+        << QByteArray("\xFE\xFF\0a\0\r\0\n\0\r", 10) << u"a\r\n"_qs;
+}
+
+void TestDocumentCodec::readingLineRule()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeDocument(file).text, text);
+}
+
+void TestDocumentCodec::writing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readsBack");
+
+    QTest::newRow("empty text") << QString() << TextEncoding::Cp932 << QByteArray("\r\n") << true;
+    QTest::newRow("lone LF written as LF") << u"a\nb"_qs << TextEncoding::Cp932 << QByteArray("a\nb\r\n") << true;
+    QTest::newRow("text ending in a break") << u"a\r\n"_qs << TextEncoding::Cp932 << QByteArray("a\r\n\r\n") << true;
+    QTest::newRow("CP932 kana and kanji") << u"ｱｲ\r\n日本"_qs << TextEncoding::Cp932
+                                          << QByteArray("\xB1\xB2\r\n\x93\xFA\x96{\r\n") << true;
+    QTest::newRow("UTF-8") << u"日本\r\n🍣"_qs << TextEncoding::Utf8
+                           << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\r\n\xF0\x9F\x8D\xA3\r\n") << true;
+    QTest::newRow("UTF-8 with BOM") << u"a"_qs << TextEncoding::Utf8Bom << QByteArray("\xEF\xBB\xBF" "a\r\n") << true;
+    QTest::newRow("UTF-16LE") << u"a\r\n日"_qs << TextEncoding::Utf16LeBom
+                              << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xE5\x65\r\0\n\0", 14) << true;
+    QTest::newRow("UTF-16BE pair") << u"🍣"_qs << TextEncoding::Utf16BeBom
+                                   << QByteArray("\xFE\xFF\xD8\x3C\xDF\x63\0\r\0\n", 10) << true;
+    QTest::newRow("EUC-JP") << u"日本"_qs << TextEncoding::EucJp << QByteArray("\xC6\xFC\xCB\xDC\r\n") << false;
+    QTest::newRow("ISO-2022-JP returns to ASCII before the break")
+        << u"日本\r\nabc"_qs << TextEncoding::Iso2022Jp << QByteArray("\x1b$BF|K\\\x1b(B\r\nabc\r\n") << true;
+
+    // A held byte goes back as that byte whatever the encoding.
+    const QString withHeld = u"a"_qs + held(0xFF) + u"\r\n"_qs + held(0x81);
+    QTest::newRow("held bytes in CP932") << withHeld << TextEncoding::Cp932 << QByteArray("a\xFF\r\n\x81\r\n") << true;
+    QTest::newRow("held bytes in EUC-JP") << withHeld << TextEncoding::EucJp << QByteArray("a\xFF\r\n\x81\r\n") << false;
+    QTest::newRow("held bytes in UTF-8") << withHeld << TextEncoding::Utf8 << QByteArray("a\xFF\r\n\x81\r\n") << true;
+    QTest::newRow("held bytes in UTF-16LE")
+        << withHeld << TextEncoding::Utf16LeBom << QByteArray("\xFF\xFE" "a\0\xFF\r\0\n\0\x81\r\0\n\0", 14) << false;
+    QTest::newRow("held byte amid ISO-2022-JP") << u"日"_qs + held(0x90) << TextEncoding::Iso2022Jp
+                                                << QByteArray("\x1b$BF|\x90\x1b(B\r\n") << false;
+}
+
+void TestDocumentCodec::writing()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readsBack);
+
+    const EncodedDocument encoded = EncodeDocument(text, encoding);
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes, bytes);
+    if (readsBack)
+        QCOMPARE(DecodeDocument(encoded.bytes).text, text);
+}
+
+void TestDocumentCodec::realFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("CP932 HTML with NEC and IBM characters and half-width kana")
+        << QByteArray("<html><head><meta charset=\"Shift_JIS\"><title>\xC3\xBD\xC4 \xB6\xC0\xB6\xC5</title></head>\r\n"
+                      "<body><p>\x93\xFA\x96{\x8C\xEA\x82\xCC\x83y\x81[\x83W</p>\r\n"
+                      "<p>\x87\x40\x87\x54\x87\x8A\x87\x82\x81\xE6\xFA\x40\xFA\x5C\xFB\xFC\xFA\xB1\x81\x60\x81\x5F</p>\r\n"
+                      "</body></html>\r\n")
+        << TextEncoding::Cp932
+        << u"<html><head><meta charset=\"Shift_JIS\"><title>ﾃｽﾄ ｶﾀｶﾅ</title></head>\r\n"
+           "<body><p>日本語のページ</p>\r\n"
+           "<p>①Ⅰ㈱№∵ⅰ纊髙﨑～＼</p>\r\n"
+           "</body></html>"_qs;
+    QTest::newRow("CP932 user-defined area")
+        << QByteArray("<p>\xF0\x40\xF9\xFC</p>\r\n") << TextEncoding::Cp932 << u"<p>\uE000\uE757</p>"_qs;
+    QTest::newRow("EUC-JP HTML with a JIS X 0212 kanji")
+        << QByteArray("<html><body><p>\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9"
+                      "\xA1\xA3\xA4\xB3\xA4\xEC\xA4\xCF\xA5\xC6\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9\xA1\xA3</p>\r\n"
+                      "<p>\xB4\xC1\xBB\xFA\xA4\xC8\xA4\xD2\xA4\xE9\xA4\xAC\xA4\xCA\xA4\xC8\xA5\xAB\xA5\xBF\xA5\xAB"
+                      "\xA5\xCA\xA1\xA2\x8F\xB0\xA1\xA4\xE2\xA1\xA3</p></body></html>\r\n")
+        << TextEncoding::EucJp
+        << u"<html><body><p>日本語のテキストです。これはテストです。</p>\r\n"
+           "<p>漢字とひらがなとカタカナ、丂も。</p></body></html>"_qs;
+    QTest::newRow("ISO-2022-JP")
+        << QByteArray("<p>\x1B$BF|K\\8l$N%F%-%9%H$G$9!#\x1B(B</p>\r\n") << TextEncoding::Iso2022Jp
+        << u"<p>日本語のテキストです。</p>"_qs;
+    // ESC $ @ would be written back as ESC $ B, so the file is not taken as ISO-2022-JP.
+    QTest::newRow("ISO-2022-JP with the 1978 escape stays bytes")
+        << QByteArray("\x1B$@F|K\\\x1B(B\r\n") << TextEncoding::Cp932 << u"\x1B$@F|K\\\x1B(B"_qs;
+    QTest::newRow("UTF-8")
+        << QByteArray("<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8D\xA3 caf\xC3\xA9</p>\r\n")
+        << TextEncoding::Utf8 << u"<p>日本語 🍣 café</p>"_qs;
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xEF\xBB\xBF<p>\xE6\x97\xA5\xE6\x9C\xAC</p>\r\n") << TextEncoding::Utf8Bom << u"<p>日本</p>"_qs;
+    QTest::newRow("UTF-8 with BOM and bytes that do not decode")
+        << QByteArray("\xEF\xBB\xBF" "a\xE3\x81" "b\xFF\xED\xA0\x80\xC0\xAF\r\n") << TextEncoding::Utf8Bom
+        << u"a"_qs + held(0xE3) + held(0x81) + u"b"_qs + held(0xFF) + held(0xED) + held(0xA0) + held(0x80)
+               + held(0xC0) + held(0xAF);
+    QTest::newRow("UTF-16LE with BOM")
+        << QByteArray("\xFF\xFE<\0p\0>\0\xE5\x65\x2C\x67\r\0\n\0", 16) << TextEncoding::Utf16LeBom << u"<p>日本"_qs;
+    QTest::newRow("UTF-16BE with BOM and a pair")
+        << QByteArray("\xFE\xFF\0a\xD8\x3C\xDF\x63\0\r\0\n", 12) << TextEncoding::Utf16BeBom << u"a🍣"_qs;
+    QTest::newRow("UTF-16LE with an unpaired surrogate and an odd last byte")
+        << QByteArray("\xFF\xFE" "a\0\x80\xD8" "b\0\xE5", 9) << TextEncoding::Utf16LeBom
+        << u"a"_qs + held(0x80) + held(0xD8) + u"b"_qs + held(0xE5);
+    QTest::newRow("pure ASCII") << QByteArray("<p>hello</p>\r\n") << TextEncoding::Cp932 << u"<p>hello</p>"_qs;
+    QTest::newRow("empty") << QByteArray() << TextEncoding::Cp932 << QString();
+    QTest::newRow("CP932 lead byte cut off at the end")
+        << QByteArray("<p>\x93\xFA\x96{\x93") << TextEncoding::Cp932 << u"<p>日本"_qs + held(0x93);
+    QTest::newRow("CP932 lead byte before a line break and before ASCII")
+        << QByteArray("\x82\r\n\x82 x\r\n") << TextEncoding::Cp932 << held(0x82) + u"\r\n"_qs + held(0x82) + u" x"_qs;
+    // Long ASCII runs are read without iconv; a code may straddle where one starts.
+    QTest::newRow("CP932 code whose second byte starts a long ASCII run")
+        << QByteArray("<p>\x93\xFA\x96{\x8C\xEA\xB1\x83@abcdefghijklmnopqrst</p>\r\n") << TextEncoding::Cp932
+        << u"<p>日本語ｱァabcdefghijklmnopqrst</p>"_qs;
+    QTest::newRow("CP932 lead byte before a long ASCII run")
+        << QByteArray("<p>\x93\xFA\x96{\x8C\xEA\xB1\x83 bcdefghijklmnopqrst</p>\r\n") << TextEncoding::Cp932
+        << u"<p>日本語ｱ"_qs + held(0x83) + u" bcdefghijklmnopqrst</p>"_qs;
+    QTest::newRow("bytes invalid in every encoding")
+        << QByteArray("\x80\xA0\xFD\xFE\xFF\r\n") << TextEncoding::Cp932
+        << held(0x80) + held(0xA0) + held(0xFD) + held(0xFE) + held(0xFF);
+}
+
+void TestDocumentCodec::realFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+
+    const DecodedDocument doc = DecodeDocument(file);
+    QCOMPARE(doc.encoding, encoding);
+    QCOMPARE(doc.text, text);
+    const bool utf16 = encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
+    const QByteArray expected = utf16 ? savedUtf16Bytes(file, encoding == TextEncoding::Utf16BeBom)
+                                      : savedBytes(file);
+    const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.bytes, expected);
+}
+
+void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
+{
+    FileGenerator generator(0x706f6d75);
+    QHash<TextEncoding, int> seen;
+    for (int round = 0; round < 4000; ++round) {
+        const QByteArray file = generator.next();
+        const DecodedDocument doc = DecodeDocument(file);
+        // CP932 characters with several codes are written as the file had them.
+        const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding, FindCp932Spellings(file));
+        const QByteArray expected = savedBytes(file);
+        if (saved.ok() && saved.bytes != expected && doc.encoding == TextEncoding::Cp932
+            && differOnlyInSpelling(saved.bytes, expected))
+            continue;
+        if (!saved.ok() || saved.bytes != expected) {
+            QFAIL(qPrintable(QStringLiteral("round %1, read as %2: %3\nsaved %4")
+                                 .arg(round)
+                                 .arg(EncodingName(doc.encoding), QString::fromLatin1(file.toHex(' ')),
+                                      QString::fromLatin1(saved.bytes.toHex(' ')))));
+        }
+        ++seen[doc.encoding];
+    }
+    // The generator must reach every way of reading that this test can check.
+    for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::EucJp, TextEncoding::Iso2022Jp,
+                                  TextEncoding::Utf8, TextEncoding::Utf8Bom})
+        QVERIFY2(seen.value(encoding) > 0, qPrintable(EncodingName(encoding)));
+}
+
+void TestDocumentCodec::randomUtf16FilesSaveAsTheyWereRead()
+{
+    QRandomGenerator rng(0x31360000);
+    // What a broken file may hold: the unpaired surrogates have both bytes at
+    // 0x80 or above, so that each of their bytes can be held.
+    const std::vector<std::vector<char16_t>> pool = {{u'\r'}, {u'\n'}, {u'a'}, {u'日'}, {0xFEFF}, {0xD880},
+                                                     {0xDBFF}, {0xDC80}, {0xDEAD}, {0xDFFF}, {0xD83C, 0xDF63}};
+    for (int round = 0; round < 1000; ++round) {
+        const bool bigEndian = rng.bounded(2);
+        QByteArray file = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (int i = int(rng.bounded(30)); i > 0; --i) {
+            for (char16_t u : pool[rng.bounded(int(pool.size()))]) {
+                const char high = char(u >> 8), low = char(u & 0xFF);
+                file += bigEndian ? high : low;
+                file += bigEndian ? low : high;
+            }
+        }
+        if (rng.bounded(4) == 0)
+            file += char(rng.bounded(0x80, 0x100));
+        const DecodedDocument doc = DecodeDocument(file);
+        QCOMPARE(doc.encoding, bigEndian ? TextEncoding::Utf16BeBom : TextEncoding::Utf16LeBom);
+        const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding);
+        QVERIFY2(saved.ok(), file.toHex(' '));
+        QCOMPARE(saved.bytes, savedUtf16Bytes(file, bigEndian));
+    }
+}
+
+void TestDocumentCodec::brokenEucJpIsReadAsCp932()
+{
+    // Long enough for the detector to be sure of EUC-JP, with one byte that
+    // EUC-JP cannot read.
+    const QByteArray euc("<p>\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xC6\xA5\xAD\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9\xA1\xA3"
+                         "\xA4\xB3\xA4\xEC\xA4\xCF\xA5\xC6\xA5\xB9\xA5\xC8\xA4\xC7\xA4\xB9\xA1\xA3</p>\r\n");
+    QCOMPARE(DecodeDocument(euc).encoding, TextEncoding::EucJp);
+    const QByteArray broken = QByteArray(euc).insert(20, '\xFF');
+    const DecodedDocument doc = DecodeDocument(broken);
+    QCOMPARE(doc.encoding, TextEncoding::Cp932);
+    QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, broken);
+}
+
+void TestDocumentCodec::unencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<qsizetype>("position");
+
+    // CP932 would write these one way only: their codes read back as other characters.
+    QTest::newRow("wave dash in CP932") << u"ab\u301Ccd"_qs << TextEncoding::Cp932 << qsizetype(2);
+    QTest::newRow("double vertical line in CP932") << u"\u2016"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("minus sign in CP932") << u"x\u2212"_qs << TextEncoding::Cp932 << qsizetype(1);
+    QTest::newRow("cent sign in CP932") << u"\u00A2"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("em dash in CP932") << u"\u2014"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("sushi in CP932") << u"日本🍣"_qs << TextEncoding::Cp932 << qsizetype(2);
+    QTest::newRow("hangul in CP932") << u"<p>한</p>"_qs << TextEncoding::Cp932 << qsizetype(3);
+    QTest::newRow("first of several in CP932") << u"〜한"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("hangul in EUC-JP") << u"日本한"_qs << TextEncoding::EucJp << qsizetype(2);
+    QTest::newRow("NEC circled digit in EUC-JP") << u"a①"_qs << TextEncoding::EucJp << qsizetype(1);
+    QTest::newRow("half-width kana in ISO-2022-JP") << u"日ｱ"_qs << TextEncoding::Iso2022Jp << qsizetype(1);
+    QTest::newRow("ESC in ISO-2022-JP") << u"a\x1b$B"_qs << TextEncoding::Iso2022Jp << qsizetype(1);
+    QTest::newRow("lone high surrogate in UTF-8") << u"a"_qs + unit(0xD800) + u"b"_qs << TextEncoding::Utf8 << qsizetype(1);
+    QTest::newRow("reversed pair in UTF-8") << unit(0xDF63) + unit(0xD83C) << TextEncoding::Utf8 << qsizetype(0);
+    QTest::newRow("surrogate below the byte holders in UTF-16")
+        << u"ab"_qs + unit(0xDC7F) << TextEncoding::Utf16LeBom << qsizetype(2);
+    QTest::newRow("lone high surrogate at the end in UTF-16") << u"a"_qs + unit(0xDBFF) << TextEncoding::Utf16BeBom
+                                                              << qsizetype(1);
+    QTest::newRow("lone surrogate in CP932") << u"a"_qs + unit(0xD800) << TextEncoding::Cp932 << qsizetype(1);
+}
+
+void TestDocumentCodec::unencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(qsizetype, position);
+
+    const EncodedDocument encoded = EncodeDocument(text, encoding);
+    QVERIFY(!encoded.ok());
+    QCOMPARE(encoded.unencodableAt, position);
+    QVERIFY(encoded.bytes.isEmpty());
+
+    // What is a real character can be saved in UTF-8 instead.
+    const QChar c = text[position];
+    if (!c.isSurrogate() || (c.isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate()))
+        QVERIFY(EncodeDocument(text, TextEncoding::Utf8).ok());
+}
+
+void TestDocumentCodec::utf16BytesThatCannotBeHeld_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("unpaired surrogate with a low byte below 0x80")
+        << QByteArray("\xFF\xFE" "a\0\x41\xD8", 6) << u"a"_qs + held(0x41) + held(0xD8);
+    QTest::newRow("odd last byte below 0x80") << QByteArray("\xFE\xFF\0a\x41", 5) << u"a"_qs + held(0x41);
+}
+
+// Such bytes stay in the text, but saving reports them rather than changing the file.
+void TestDocumentCodec::utf16BytesThatCannotBeHeld()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+
+    const DecodedDocument doc = DecodeDocument(file);
+    QCOMPARE(doc.text, text);
+    QCOMPARE(EncodeDocument(doc.text, doc.encoding).unencodableAt, qsizetype(1));
+}
+
+void TestDocumentCodec::cp932Duplicates_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("canonical");  // as written without the file's spellings
+    QTest::addColumn<QByteArray>("respelled");  // as written with them
+
+    auto row = [](const char* name, const QByteArray& file, const QString& text, const QByteArray& canonical) {
+        QTest::newRow(name) << file << text << canonical << file;
+    };
+    row("NEC row 13 circled digit", "\x87\x40", u"①"_qs, "\x87\x40");
+    row("NEC row 13 roman numeral", "\x87\x54", u"Ⅰ"_qs, "\x87\x54");
+    row("IBM small roman numeral", "\xFA\x40", u"ⅰ"_qs, "\xFA\x40");
+    row("IBM kanji", "\xFA\x5C\xFB\xFC", u"纊髙"_qs, "\xFA\x5C\xFB\xFC");
+    row("half-width katakana", "\xB1\xDF", u"ｱﾟ"_qs, "\xB1\xDF");
+    row("IBM roman numerals", "\xFA\x4A\xFA\x53", u"ⅠⅩ"_qs, "\x87\x54\x87\x5D");
+    row("NEC-selected small roman numeral", "\xEE\xEF", u"ⅰ"_qs, "\xFA\x40");
+    row("NEC-selected kanji", "\xED\x40\xEE\xEC", u"纊黑"_qs, "\xFA\x5C\xFC\x4B");
+    row("IBM not sign", "\xFA\x54", u"￢"_qs, "\x81\xCA");
+    row("NEC-selected not sign", "\xEE\xF9", u"￢"_qs, "\x81\xCA");
+    row("IBM because", "\xFA\x5B", u"∵"_qs, "\x81\xE6");
+    row("NEC because", "\x87\x9A", u"∵"_qs, "\x81\xE6");
+    row("IBM kabushiki", "\xFA\x58", u"㈱"_qs, "\x87\x8A");
+    row("NEC row 13 integral", "\x87\x92", u"∫"_qs, "\x81\xE7");
+    QTest::newRow("mixed spellings: the first wins")
+        << QByteArray("\xFA\x4A\x87\x54") << u"ⅠⅠ"_qs << QByteArray("\x87\x54\x87\x54") << QByteArray("\xFA\x4A\xFA\x4A");
+    QTest::newRow("mixed spellings: a usual first keeps them usual")
+        << QByteArray("\x87\x54\xFA\x4A") << u"ⅠⅠ"_qs << QByteArray("\x87\x54\x87\x54") << QByteArray("\x87\x54\x87\x54");
+}
+
+void TestDocumentCodec::cp932Duplicates()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, canonical);
+    QFETCH(QByteArray, respelled);
+
+    const QByteArray wholeFile = "<p>" + file + "</p>\r\n";
+    const DecodedDocument doc = DecodeDocument(wholeFile);
+    QCOMPARE(doc.encoding, TextEncoding::Cp932);
+    QCOMPARE(doc.text, u"<p>"_qs + text + u"</p>"_qs);
+    QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, "<p>" + canonical + "</p>\r\n");
+    const Cp932Spellings spellings = FindCp932Spellings(wholeFile);
+    QCOMPARE(EncodeDocument(doc.text, doc.encoding, spellings).bytes, "<p>" + respelled + "</p>\r\n");
+}
+
+QTEST_APPLESS_MAIN(TestDocumentCodec)
+#include "tst_document_codec.moc"
