@@ -1,0 +1,112 @@
+// The background music dialog: file, count and endless in, exact tag at the
+// caret out; InputText keeps the file; each opening starts afresh.
+#include "dialogs/bgm_dialog.h"
+#include "editor_fixture.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+class TestBgmDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void tag_data();
+    void tag();
+    void eachOpeningStartsFromTheInitialState();
+};
+
+namespace {
+
+BgmDialog& Open(EditorFixture& f)
+{
+    f.Trigger("BGM");
+    auto* dialog = qobject_cast<BgmDialog*>(f.editor().form7.data());
+    if (!dialog)
+        qFatal("the background music dialog did not open");
+    return *dialog;
+}
+
+}  // namespace
+
+void TestBgmDialog::tag_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("count");  // "=" keeps the initial count
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("initial count 1") << "a.mid" << "=" << false << "[]" << 1 << 0
+                                     << "[<BGSOUND SRC=\"a.mid\" LOOP=1>]";
+    QTest::newRow("count typed") << "a.mid" << "3" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=3>";
+    QTest::newRow("endless ignores the count") << "a.mid" << "5" << true << "" << 0 << 0
+                                               << "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>";
+    QTest::newRow("endless with the count emptied") << "a.mid" << "" << true << "" << 0 << 0
+                                                    << "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>";
+    QTest::newRow("empty count") << "a.mid" << "" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=>";
+    QTest::newRow("letters in the count go in as typed")
+        << "a.mid" << "many" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=many>";
+    QTest::newRow("empty file name") << "" << "=" << false << "" << 0 << 0 << "<BGSOUND SRC=\"\" LOOP=1>";
+    QTest::newRow("replaces the selection") << "b.wav" << "=" << false << "x OLD y" << 2 << 3
+                                            << "x <BGSOUND SRC=\"b.wav\" LOOP=1> y";
+}
+
+void TestBgmDialog::tag()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, count);
+    QFETCH(bool, endless);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, expected);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text, selStart, selLength);
+    f.form1().menuBar()->setFocus();
+    BgmDialog& dialog = Open(f);
+    dialog.Text1->setText(file);
+    if (count != "=")
+        dialog.Text2->setText(count);
+    if (endless)
+        dialog.Check1->click();
+    // Ticking endless leaves the count box usable.
+    QVERIFY(dialog.Text2->isEnabled());
+    dialog.Command3->click();
+
+    QCOMPARE(f.text1().Text(), expected);
+    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    QCOMPARE(f.state().InputText, file);
+    QCOMPARE(f.form1().focusWidget(), &f.text1());
+    QVERIFY(!f.editor().form7);
+}
+
+void TestBgmDialog::eachOpeningStartsFromTheInitialState()
+{
+    for (const char* closeBy : {"Command3", "Command2"}) {
+        EditorFixture f;
+        f.Start();
+        BgmDialog* dialog = &Open(f);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("BGM"));
+        dialog->Text1->setText("a.mid");
+        dialog->Text2->setText("9");
+        dialog->Check1->click();
+        dialog->findChild<QPushButton*>(closeBy)->click();
+
+        dialog = &Open(f);
+        QCOMPARE(dialog->Text1->text(), QString());
+        QCOMPARE(dialog->Text2->text(), QStringLiteral("1"));
+        QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
+        QVERIFY(!dialog->Check1->isChecked());
+    }
+}
+
+QTEST_MAIN(TestBgmDialog)
+#include "tst_bgm_dialog.moc"

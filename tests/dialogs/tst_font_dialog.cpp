@@ -1,0 +1,162 @@
+// The font dialog: size and colour in, exact font tag around the selection
+// out, without moving the keyboard focus; the colour picker fills its colour
+// box; each opening starts empty and empties InputText.
+#include "dialogs/font_dialog.h"
+#include "editor_fixture.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+class TestFontDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void tag_data();
+    void tag();
+    void sizeListInItsOrder();
+    void pickerFillsTheColourBox();
+    void eachOpeningStartsFromTheInitialState();
+};
+
+namespace {
+
+FontDialog& Open(EditorFixture& f)
+{
+    f.Trigger("フォント");
+    auto* dialog = qobject_cast<FontDialog*>(f.editor().form4.data());
+    if (!dialog)
+        qFatal("the font dialog did not open");
+    return *dialog;
+}
+
+}  // namespace
+
+void TestFontDialog::tag_data()
+{
+    QTest::addColumn<QString>("size");  // chosen from the list when it is there, else typed
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing selected: both tags at the caret")
+        << "3" << "#FF0000" << "ab" << 1 << 0 << "a<FONT SIZE=3 COLOR=\"#FF0000\"></FONT>b";
+    QTest::newRow("both boxes empty") << "" << "" << "" << 0 << 0 << "<FONT SIZE= COLOR=\"\"></FONT>";
+    QTest::newRow("+2 from the list, unquoted") << "+2" << "" << "x" << 0 << 1 << "<FONT SIZE=+2 COLOR=\"\">x</FONT>";
+    QTest::newRow("-1 from the list") << "-1" << "#0A00FF" << "x" << 0 << 1
+                                      << "<FONT SIZE=-1 COLOR=\"#0A00FF\">x</FONT>";
+    QTest::newRow("typed size and colour go in as typed")
+        << "big one" << "red\"" << "x" << 0 << 1 << "<FONT SIZE=big one COLOR=\"red\"\">x</FONT>";
+    QTest::newRow("selection over lines is wrapped whole")
+        << "7" << "#FFFFFF" << "say\r\nhi there" << 5 << 2
+        << "say\r\n<FONT SIZE=7 COLOR=\"#FFFFFF\">hi</FONT> there";
+}
+
+void TestFontDialog::tag()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, color);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, expected);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text, selStart, selLength);
+    f.form1().menuBar()->setFocus();
+    FontDialog& dialog = Open(f);
+    const int listed = size.isEmpty() ? -1 : dialog.Combo1->findText(size);
+    if (listed >= 0)
+        dialog.Combo1->setCurrentIndex(listed);
+    else
+        dialog.Combo1->setEditText(size);
+    dialog.Text2->setText(color);
+    dialog.Command2->click();
+
+    QCOMPARE(f.text1().Text(), expected);
+    QCOMPARE(f.text1().SelLength(), qsizetype(0));
+    QCOMPARE(f.state().Modified, 1);
+    // The focus stays where it was: the font dialog does not move it.
+    QCOMPARE(f.form1().focusWidget(), f.form1().menuBar());
+    QVERIFY(!f.editor().form4);
+}
+
+void TestFontDialog::sizeListInItsOrder()
+{
+    EditorFixture f;
+    f.Start();
+    FontDialog& dialog = Open(f);
+    const QStringList expected{"",   "7",  "6",  "5",  "4",  "3",  "2",  "1",  "+1", "+2", "+3",
+                               "+4", "+5", "+6", "+7", "-7", "-6", "-5", "-4", "-3", "-2", "-1"};
+    QStringList entries;
+    for (int i = 0; i < dialog.Combo1->count(); ++i)
+        entries << dialog.Combo1->itemText(i);
+    QCOMPARE(entries, expected);
+    QVERIFY(dialog.Combo1->isEditable());
+}
+
+void TestFontDialog::pickerFillsTheColourBox()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("x", 0, 1);
+    FontDialog& dialog = Open(f);
+    dialog.Text2->setText("old");
+    dialog.Command1->click();
+    QCOMPARE(f.state().ColorTarget, 6);
+    QWidget* picker = f.editor().form5;
+    QVERIFY(picker && picker->isVisible());
+    picker->findChild<QScrollBar*>("HScroll1")->setValue(255);
+    picker->findChild<QScrollBar*>("HScroll2")->setValue(128);
+    picker->findChild<QPushButton*>("Command1")->click();
+    QCOMPARE(dialog.Text2->text(), QStringLiteral("#FF8000"));
+
+    // A code typed into the picker goes into the box exactly as typed.
+    dialog.Command1->click();
+    picker = f.editor().form5;
+    picker->findChild<QLineEdit*>("Text1")->setText("#abc");
+    picker->findChild<QPushButton*>("Command1")->click();
+    QCOMPARE(dialog.Text2->text(), QStringLiteral("#abc"));
+
+    // Cancel in the picker leaves the box as it was.
+    dialog.Command1->click();
+    f.editor().form5->findChild<QPushButton*>("Command2")->click();
+    QCOMPARE(dialog.Text2->text(), QStringLiteral("#abc"));
+
+    dialog.Command2->click();
+    QCOMPARE(f.text1().Text(), QStringLiteral("<FONT SIZE= COLOR=\"#abc\">x</FONT>"));
+}
+
+void TestFontDialog::eachOpeningStartsFromTheInitialState()
+{
+    for (const char* closeBy : {"Command2", "Command3"}) {
+        EditorFixture f;
+        f.Start();
+        f.state().InputText = "left over";
+        FontDialog* dialog = &Open(f);
+        QCOMPARE(f.state().InputText, QString());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
+        dialog->Combo1->setEditText("+3");
+        dialog->Text2->setText("#123456");
+        f.state().InputText = "typed meanwhile";
+        // Bringing the open dialog forward is no new load.
+        QCOMPARE(&Open(f), dialog);
+        QCOMPARE(f.state().InputText, QStringLiteral("typed meanwhile"));
+        dialog->findChild<QPushButton*>(closeBy)->click();
+
+        dialog = &Open(f);
+        QCOMPARE(f.state().InputText, QString());
+        QCOMPARE(dialog->Combo1->currentText(), QString());
+        QCOMPARE(dialog->Text2->text(), QString());
+    }
+}
+
+QTEST_MAIN(TestFontDialog)
+#include "tst_font_dialog.moc"

@@ -1,0 +1,119 @@
+// The link dialog: address, keyword and frame target in, exact link tag around
+// the selection out; InputText keeps the address; each opening starts empty.
+#include "dialogs/link_dialog.h"
+#include "editor_fixture.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+class TestLinkDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void tag_data();
+    void tag();
+    void eachOpeningStartsFromTheInitialState();
+};
+
+namespace {
+
+LinkDialog& Open(EditorFixture& f)
+{
+    f.Trigger("リンク");
+    auto* dialog = qobject_cast<LinkDialog*>(f.editor().form8.data());
+    if (!dialog)
+        qFatal("the link dialog did not open");
+    return *dialog;
+}
+
+}  // namespace
+
+void TestLinkDialog::tag_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("frame");  // chosen from the list when it is there, else typed
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("address only, nothing selected")
+        << "b.html" << "" << "" << "ab" << 1 << 0 << "a<A HREF=\"b.html\"></A>b";
+    QTest::newRow("selection wrapped") << "b.html" << "" << "" << "go here" << 3 << 4
+                                       << "go <A HREF=\"b.html\">here</A>";
+    QTest::newRow("keyword only starts with #") << "" << "top" << "" << "x" << 0 << 1 << "<A HREF=\"#top\">x</A>";
+    QTest::newRow("address and keyword") << "b.html" << "sec2" << "" << "x" << 0 << 1
+                                         << "<A HREF=\"b.html#sec2\">x</A>";
+    QTest::newRow("frame target _top") << "b.html" << "" << "_top" << "x" << 0 << 1
+                                       << "<A HREF=\"b.html\" TARGET=\"_top\">x</A>";
+    QTest::newRow("all three parts") << "../../web/c.htm" << "k" << "top" << "x" << 0 << 1
+                                     << "<A HREF=\"../../web/c.htm#k\" TARGET=\"top\">x</A>";
+    QTest::newRow("typed frame name") << "b.html" << "" << "main" << "" << 0 << 0
+                                      << "<A HREF=\"b.html\" TARGET=\"main\"></A>";
+    QTest::newRow("all empty") << "" << "" << "" << "" << 0 << 0 << "<A HREF=\"\"></A>";
+    QTest::newRow("values are neither trimmed nor escaped")
+        << " a&b.html " << " k " << " f " << "" << 0 << 0 << "<A HREF=\" a&b.html # k \" TARGET=\" f \"></A>";
+}
+
+void TestLinkDialog::tag()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, keyword);
+    QFETCH(QString, frame);
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, expected);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text, selStart, selLength);
+    f.form1().menuBar()->setFocus();
+    LinkDialog& dialog = Open(f);
+    dialog.Text1->setText(address);
+    dialog.Text3->setText(keyword);
+    const int listed = frame.isEmpty() ? -1 : dialog.Combo1->findText(frame);
+    if (listed >= 0)
+        dialog.Combo1->setCurrentIndex(listed);
+    else
+        dialog.Combo1->setEditText(frame);
+    dialog.Command2->click();
+
+    QCOMPARE(f.text1().Text(), expected);
+    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    QCOMPARE(f.state().InputText, address);
+    // The link dialog gives the text area the focus.
+    QCOMPARE(f.form1().focusWidget(), &f.text1());
+    QVERIFY(!f.editor().form8);
+}
+
+void TestLinkDialog::eachOpeningStartsFromTheInitialState()
+{
+    for (const char* closeBy : {"Command2", "Command3"}) {
+        EditorFixture f;
+        f.Start();
+        LinkDialog* dialog = &Open(f);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("リンク"));
+        dialog->Text1->setText("a.html");
+        dialog->Text3->setText("k");
+        dialog->Combo1->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>(closeBy)->click();
+
+        dialog = &Open(f);
+        QCOMPARE(dialog->Text1->text(), QString());
+        QCOMPARE(dialog->Text3->text(), QString());
+        QCOMPARE(dialog->Combo1->currentText(), QString());
+        QCOMPARE(dialog->Combo1->count(), 2);
+        QCOMPARE(dialog->Combo1->itemText(0), QStringLiteral("top"));
+        QCOMPARE(dialog->Combo1->itemText(1), QStringLiteral("_top"));
+        QVERIFY(dialog->Combo1->isEditable());
+    }
+}
+
+QTEST_MAIN(TestLinkDialog)
+#include "tst_link_dialog.moc"
