@@ -3,35 +3,252 @@
 #include "palette/palette_visibility.h"
 #include "shell/document_io.h"
 #include "shell/editor.h"
+#include "shell/main_window.h"
 #include "shell/text_area.h"
+
+#include <QDir>
 
 const QString kNotFoundText = QStringLiteral(
     "起動したときに開くファイルが見つかりませんでした\r\nファイルの場所をお確かめください");
 
-void ReadDocument(Editor& editor)
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("このファイルは変更されています\r\n保存しますか");
+const QString kOpenQuestion = QStringLiteral("保存しますか？");
+const QString kOpenFilter = QStringLiteral("HTML形式(*.htm*)|*.htm*|すべてのファイル(*.*)|*.*|");
+const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*");
+
+// The document after a successful read: its text, file and encoding.
+void TakeDocument(Editor& editor, DocumentReadResult& read)
+{
+    editor.Text1().SetText(read.document.text);
+    editor.state.DocumentEncoding = read.document.encoding;
+    editor.state.DocumentSpellings = std::move(read.spellings);
+}
+
+// A document that belongs to no file keeps the encoding of new documents.
+void ForgetEncoding(Editor& editor)
+{
+    editor.state.DocumentEncoding = TextEncoding::Cp932;
+    editor.state.DocumentSpellings = {};
+}
+
+QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The character at index, whole when it is a surrogate pair.
+QString CharacterAt(const QString& text, qsizetype index)
+{
+    if (index + 1 < text.size() && text[index].isHighSurrogate() && text[index + 1].isLowSurrogate())
+        return text.mid(index, 2);
+    return text.mid(index, 1);
+}
+
+qsizetype LineNumberAt(const QString& text, qsizetype index)
+{
+    return QStringView(text).first(index).count(QLatin1String("\r\n")) + 1;
+}
+
+// Writes the text area to path in the document's encoding. A character the
+// encoding cannot hold asks whether to save in UTF-8; No writes nothing. A
+// failure is reported with the path and the reason. Returns whether the file
+// was written.
+bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    const DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
-    if (read.ok) {
-        editor.Text1().SetText(read.document.text);
-        state.DocumentEncoding = read.document.encoding;
+    const QString text = editor.Text1().Text();
+    TextEncoding encoding = state.DocumentEncoding;
+    EncodedDocument encoded = EncodeDocument(text, encoding, state.DocumentSpellings);
+    if (!encoded.ok()) {
+        const qsizetype at = encoded.unencodableAt;
+        const QString question =
+            QStringLiteral("%1 行目の「%2」は %3 では保存できません。\r\nUTF-8 で保存しますか？")
+                .arg(LineNumberAt(text, at))
+                .arg(CharacterAt(text, at), EncodingName(encoding));
+        if (editor.platform.MessageBox(question, QStringLiteral("保存"), MessageButtons::YesNo,
+                                       MessageIcon::Question) != MessageAnswer::Yes)
+            return false;
+        encoding = TextEncoding::Utf8;
+        encoded = EncodeDocument(text, encoding);
+        if (!encoded.ok()) {
+            editor.platform.MessageBox(
+                QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
+                    .arg(ShownPath(path))
+                    .arg(LineNumberAt(text, encoded.unencodableAt)),
+                QStringLiteral("保存"), MessageButtons::Ok, MessageIcon::Critical);
+            return false;
+        }
+    }
+    const DocumentWriteResult written = WriteDocumentFile(path, encoded.bytes);
+    if (!written.ok) {
+        editor.platform.MessageBox(QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2")
+                                       .arg(ShownPath(path), written.error),
+                                   QStringLiteral("保存"), MessageButtons::Ok, MessageIcon::Critical);
+        return false;
+    }
+    if (encoding != state.DocumentEncoding) {
+        state.DocumentEncoding = encoding;
+        state.DocumentSpellings = {};
+    }
+    return true;
+}
+
+// Save As; true when the document was written.
+bool SaveAs(Editor& editor)
+{
+    SharedState& state = editor.state;
+    HidePalette(editor);
+    editor.cd.Filter = kSaveFilter;
+    bool saved = false;
+    if (editor.cd.ShowSave()) {
+        const QString chosen = editor.cd.FileName;
+        saved = WriteDocument(editor, chosen);
+        if (saved) {
+            state.Modified = 0;
+            state.SavedPath = chosen;
+            state.CurrentFile = chosen;
+        }
+    }
+    ShowPalette(editor);
+    return saved;
+}
+
+enum class Asked { Go, Stop };
+
+// The save question before an operation that replaces or ends the document.
+Asked AskToSave(Editor& editor, const QString& text, const QString& title, MessageButtons buttons)
+{
+    if (editor.state.Modified != 1)
+        return Asked::Go;
+    switch (editor.platform.MessageBox(text, title, buttons, MessageIcon::Question)) {
+    case MessageAnswer::Yes:
+        return SaveAs(editor) ? Asked::Go : Asked::Stop;
+    case MessageAnswer::No:
+        return Asked::Go;
+    default:
+        return Asked::Stop;
+    }
+}
+
+// The windows that go before the program ends. Closing the palette switches
+// it off.
+void CloseWindowsForExit(Editor& editor)
+{
+    ClosePalette(editor);
+    if (editor.form3)
+        editor.form3->close();
+    if (editor.form4)
+        editor.form4->close();
+}
+
+}  // namespace
+
+bool ReadDocument(Editor& editor)
+{
+    SharedState& state = editor.state;
+    DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
+    const bool ok = read.ok;
+    if (ok) {
+        TakeDocument(editor, read);
         state.SavedPath = state.CurrentFile;
     } else {
         editor.Text1().SetText(kNotFoundText);
+        ForgetEncoding(editor);
     }
     state.Modified = 0;
+    return ok;
 }
 
 void DropFiles(Editor& editor, const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
+        return;
     editor.state.CurrentFile = paths.constLast();
-    ReadDocument(editor);
+    // The not-found text is not the old file's: an overwrite save must not
+    // write it there.
+    if (!ReadDocument(editor))
+        editor.state.SavedPath.clear();
+}
+
+void NewDocument(Editor& editor)
+{
+    SharedState& state = editor.state;
+    HidePalette(editor);
+    if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
+        == Asked::Stop) {
+        RestoreToolbox(editor);
+        return;
+    }
+    editor.Text1().SetText(QString());
+    ForgetEncoding(editor);
+    state.Modified = 0;
+    state.SavedPath.clear();
+    RestoreToolbox(editor);
+}
+
+void OpenDocument(Editor& editor)
+{
+    SharedState& state = editor.state;
+    HidePalette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
+        RestoreToolbox(editor);
+        return;
+    }
+    editor.cd.Filter = kOpenFilter;
+    if (!editor.cd.ShowOpen()) {
+        RestoreToolbox(editor);
+        return;
+    }
+    state.CurrentFile = editor.cd.FileName;
+    DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
+    if (!read.ok) {
+        editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
+                                       .arg(ShownPath(state.CurrentFile), read.error),
+                                   QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
+        RestoreToolbox(editor);
+        return;
+    }
+    TakeDocument(editor, read);
+    state.SavedPath = state.CurrentFile;
+    state.Modified = 0;
+    RestoreToolbox(editor);
+}
+
+void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
+
+SaveOutcome SaveDocumentWithOutcome(Editor& editor)
+{
+    SharedState& state = editor.state;
+    HidePalette(editor);
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (state.SavedPath.isEmpty()) {
+        editor.platform.MessageBox(QStringLiteral("上書きできません"), QString(), MessageButtons::Ok,
+                                   MessageIcon::None);
+        outcome = SaveOutcome::NoTarget;
+    } else if (WriteDocument(editor, state.SavedPath)) {
+        state.Modified = 0;
+    } else {
+        outcome = SaveOutcome::Failed;
+    }
+    RestoreToolbox(editor);
+    return outcome;
+}
+
+void SaveDocument(Editor& editor) { SaveDocumentWithOutcome(editor); }
+
+void ExitProgram(Editor& editor)
+{
+    CloseWindowsForExit(editor);
+    if (AskToSave(editor, kSaveQuestion, QStringLiteral("終了"), MessageButtons::YesNoCancel)
+        == Asked::Stop)
+        return;
+    editor.MainForm().EndProgram();
 }
 
 bool QueryCloseMainWindow(Editor& editor)
 {
-    ClosePalette(editor);
-    return true;
+    CloseWindowsForExit(editor);
+    return AskToSave(editor, kSaveQuestion, QStringLiteral("終了"), MessageButtons::YesNoCancel)
+        == Asked::Go;
 }

@@ -4,13 +4,37 @@
 
 class Editor;
 
+// The document's life on disk: reading it at start-up and on a drop, the File
+// menu's New, Open, Save, Save As and Exit, and the question before the main
+// window closes. Each of the four questions asks only when the document is
+// modified; answering Yes runs Save As, and when that save is cancelled or
+// fails the operation is abandoned, so no unsaved text is thrown away.
+
 // Reads `CurrentFile` into the text area. A file that cannot be read leaves
-// the not-found text in the text area instead; no message is shown.
-void ReadDocument(Editor& editor);
-// Files dropped onto the text area: the last of them is opened.
+// the not-found text in the text area instead; no message is shown. Returns
+// whether the file was read.
+bool ReadDocument(Editor& editor);
+// Files dropped onto the text area: the last of them is opened, after asking
+// to save a modified document.
 void DropFiles(Editor& editor, const QStringList& paths);
 // Asked when the main window is to close; false keeps it open.
 bool QueryCloseMainWindow(Editor& editor);
+
+// File menu commands.
+void NewDocument(Editor& editor);
+void OpenDocument(Editor& editor);
+void SaveDocument(Editor& editor);
+void SaveDocumentAs(Editor& editor);
+void ExitProgram(Editor& editor);
+
+// How an overwrite save ended, for the commands that save before they go on.
+enum class SaveOutcome {
+    Saved,     // written to `SavedPath`
+    NoTarget,  // the document has no file yet: "上書きできません" was shown
+    Failed,    // not written: the user declined the UTF-8 save, or the write failed (reported)
+};
+// `SaveDocument`, telling how it ended.
+SaveOutcome SaveDocumentWithOutcome(Editor& editor);
 
 // The text shown in place of a document that could not be read.
 extern const QString kNotFoundText;

@@ -1,7 +1,58 @@
 #include "shell/document_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+// The system's reason for errno, in Japanese for the reasons a user meets.
+QString ReasonText(int error, const QString& fallback)
+{
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("ディスクの空き領域が足りません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません。");
+    case EROFS:
+        return QStringLiteral("読み取り専用の場所には保存できません。");
+    case ENOENT:
+        return QStringLiteral("保存先のフォルダーが見つかりません。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダーがあります。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    default:
+        return fallback.isEmpty() ? QStringLiteral("原因不明のエラーです。") : fallback;
+    }
+}
+
+// The file a write to path changes: a symbolic link is followed to the end of
+// its chain (the link itself is kept), even when its target does not exist yet.
+QString WriteTarget(const QString& path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            return target;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return target;
+        target = next;
+    }
+    return target;
+}
+
+}  // namespace
 
 DocumentReadResult ReadDocumentFile(const QString& path)
 {
@@ -22,15 +73,72 @@ DocumentReadResult ReadDocumentFile(const QString& path)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+        result.error = ReasonText(errno, file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
+        result.error = ReasonText(errno, file.errorString());
         return result;
     }
     result.document = DecodeDocument(bytes);
+    if (result.document.encoding == TextEncoding::Cp932)
+        result.spellings = FindCp932Spellings(bytes);
+    result.ok = true;
+    return result;
+}
+
+DocumentWriteResult WriteDocumentFile(const QString& path, const QByteArray& bytes)
+{
+    DocumentWriteResult result;
+    if (path.isEmpty()) {
+        result.error = QStringLiteral("ファイル名がありません。");
+        return result;
+    }
+    const QString target = WriteTarget(path);
+    // A rename over a device node, a FIFO or a socket would replace it with a
+    // regular file: refuse every existing target that is not a regular file.
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(target);
+    if (::stat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            result.error = QStringLiteral("同じ名前のフォルダーがあります。");
+            return result;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            result.error = QStringLiteral("通常のファイルではないため、保存できません。");
+            return result;
+        }
+    } else if (errno != ENOENT) {
+        result.error = ReasonText(errno, QString());
+        return result;
+    }
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.absoluteDir().exists()) {
+        result.error = QStringLiteral("保存先のフォルダーが見つかりません。");
+        return result;
+    }
+
+    QSaveFile file(target);
+    // Without this, a folder the user may not create files in would be
+    // written in place, and a failure would destroy the old file.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = ReasonText(errno, file.errorString());
+        return result;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno;
+        const QString text = file.errorString();
+        file.cancelWriting();
+        result.error = ReasonText(error, text);
+        return result;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        result.error = ReasonText(errno, file.errorString());
+        return result;
+    }
     result.ok = true;
     return result;
 }

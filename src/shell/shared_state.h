@@ -26,4 +26,6 @@ struct SharedState {
 
     // The encoding the document was read in; new documents use CP932.
     TextEncoding DocumentEncoding = TextEncoding::Cp932;
+    // The duplicate CP932 codes the document's file used, written back alike.
+    Cp932Spellings DocumentSpellings;
 };

@@ -1,0 +1,86 @@
+#include "shell/editor_preferences.h"
+
+#include "palette/palette_visibility.h"
+#include "shell/color_value.h"
+#include "shell/editor.h"
+#include "shell/editor_font.h"
+#include "shell/settings_keys.h"
+#include "shell/startup_file_dialog.h"
+#include "shell/text_area.h"
+
+namespace {
+
+void Write(Editor& editor, const SettingKey& key, const QString& value)
+{
+    editor.platform.WriteSetting(key.Section(), key.Key(), value);
+}
+
+QString TruthText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+void ShowStartupFileDialog(Editor& editor)
+{
+    if (auto* open = qobject_cast<StartupFileDialog*>(editor.form13.data())) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new StartupFileDialog(editor);
+    editor.form13 = dialog;
+    dialog->show();
+}
+
+void ChooseEditorFont(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    CommonDialog& cd = editor.cd;
+    const QFont current = text1.font();
+    cd.FontName = current.family();
+    cd.FontSize = current.pointSizeF();
+    cd.FontBold = current.bold();
+    cd.FontItalic = current.italic();
+    cd.Color = text1.ForeColor();
+    HidePalette(editor);
+    cd.Flags = kEditorFontDialogFlags;
+    if (!cd.ShowFont()) {
+        RestoreToolbox(editor);
+        return;
+    }
+
+    // Underline and strikeout from the dialog are not the editor's to show.
+    QFont font = current;
+    if (!cd.FontName.isEmpty())
+        SetFontFace(font, cd.FontName);
+    if (cd.FontSize > 0)
+        font.setPointSizeF(cd.FontSize);
+    font.setBold(cd.FontBold);
+    font.setItalic(cd.FontItalic);
+    text1.setFont(font);
+    if (cd.Color.isValid())
+        text1.SetForeColor(cd.Color);
+
+    // What the text area took, in the order the store has always had it.
+    const QFont taken = text1.font();
+    Write(editor, settings::FontName, taken.family());
+    Write(editor, settings::FontSize, QString::number(taken.pointSizeF()));
+    Write(editor, settings::FontBold, TruthText(taken.bold()));
+    Write(editor, settings::FontItalic, TruthText(taken.italic()));
+    Write(editor, settings::ForeColor, ToColorValueText(text1.ForeColor()));
+    RestoreToolbox(editor);
+}
+
+void ChooseEditorBackColor(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    HidePalette(editor);
+    editor.cd.Color = text1.BackColor();
+    if (!editor.cd.ShowColor()) {
+        RestoreToolbox(editor);
+        return;
+    }
+    text1.SetBackColor(editor.cd.Color);
+    Write(editor, settings::BackColor, ToColorValueText(text1.BackColor()));
+    RestoreToolbox(editor);
+}
