@@ -6,8 +6,10 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 
 namespace {
 
@@ -59,4 +61,26 @@ void TagDialog::closeEvent(QCloseEvent* e)
         slot_ = nullptr;
     QWidget::closeEvent(e);
     Unload();
+}
+
+void TagDialog::keyPressEvent(QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (!button) {
+            for (QPushButton* candidate : findChildren<QPushButton*>())
+                if (candidate->isDefault())
+                    button = candidate;
+        }
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
 }

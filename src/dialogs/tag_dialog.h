@@ -26,6 +26,9 @@ protected:
     void FixSize();
     virtual void Unload();
     void closeEvent(QCloseEvent* e) override;
+    // Escape cancels; Enter presses the focused button, or else the default
+    // one (OK).
+    void keyPressEvent(QKeyEvent* e) override;
 
     Editor& editor_;
 

@@ -66,10 +66,10 @@ void TestTagDialogs::paletteRule_data()
     AddDialogColumn();
     QTest::addColumn<bool>("fromPalette");
     QTest::addColumn<bool>("toolboxOn");
-    QTest::addColumn<QString>("closeBy");  // "ok", "cancel" or "title bar"
+    QTest::addColumn<QString>("closeBy");  // a button, the title bar or a key
 
     for (int d = 0; d < int(std::size(kDialogs)); ++d) {
-        for (const char* closeBy : {"ok", "cancel", "title bar"}) {
+        for (const char* closeBy : {"ok", "cancel", "title bar", "Enter", "Escape"}) {
             // A switched-off palette is not there to be clicked.
             for (auto [fromPalette, on] : {std::pair{false, true}, {true, true}, {false, false}}) {
                 QTest::addRow("%s, %s, palette %s, %s", kDialogs[d].name, fromPalette ? "palette key" : "menu",
@@ -108,13 +108,15 @@ void TestTagDialogs::paletteRule()
 
     if (closeBy == "title bar")
         QVERIFY(window->close());
+    else if (closeBy == "Enter" || closeBy == "Escape")
+        QTest::keyClick(window->findChild<QLineEdit*>(c.box), closeBy == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
     else
         window->findChild<QPushButton*>(closeBy == "ok" ? c.ok : c.cancel)->click();
     QVERIFY(!Dialog(f, c));
     QCOMPARE(PaletteVisible(f.editor()), toolboxOn);
     QCOMPARE(f.state().ToolboxOn, toolboxOn ? 1 : 0);
     QCOMPARE(f.form1().IsMenuTicked("ツールボックス"), toolboxOn);
-    QCOMPARE(f.text1().Text().isEmpty(), closeBy != "ok");
+    QCOMPARE(f.text1().Text().isEmpty(), closeBy != "ok" && closeBy != "Enter");
     QTRY_VERIFY(!window->isVisible());
 }
 
