@@ -1,6 +1,8 @@
 #include "palette/dispatch.h"
 
+#include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"
+#include "dialogs/body_color_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
@@ -23,8 +25,8 @@ const std::array kPalette{
     K{"mprint", PrintDocument},
     K{"mopen", OpenDocument},
     K{"msave", SaveDocumentAs},
-    K{"titol", nullptr},
-    K{"mcoler", nullptr},
+    K{"titol", InsertTitle},
+    K{"mcoler", ShowBodyColorDialog},
     K{"font", ShowFontDialog},
     K{"link", ShowLinkDialog},
     K{"elink", InsertMailLink},
@@ -34,7 +36,7 @@ const std::array kPalette{
     K{"p", InsertParagraph},
     K{"bgm", ShowBgmDialog},
     K{"br", InsertLineBreak},
-    K{"coler", nullptr},
+    K{"coler", ShowBodyColorDialog},
     K{"u", WrapUnderline},
     K{"img", ShowImageDialog},
     K{"hr", InsertRule},
@@ -77,7 +79,7 @@ const std::array kPalette{
     K{"www", PreviewInBrowser},
     K{"keyw", InsertAnchorName},
     K{"kihon", InsertBaseTarget},
-    K{"all", nullptr},
+    K{"all", AutoCreatePage},
 };
 
 const std::array kMainToolbar{
@@ -91,7 +93,7 @@ const std::array kMainToolbar{
     K{"cut", CutSelection},
     K{"undo", UndoEdit},
     K{"www", PreviewInBrowser},
-    K{"all", nullptr},
+    K{"all", AutoCreatePage},
 };
 
 }  // namespace

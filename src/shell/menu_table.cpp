@@ -1,6 +1,8 @@
 #include "shell/menu_table.h"
 
+#include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"
+#include "dialogs/body_color_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
@@ -52,13 +54,13 @@ const std::array kMenu{
     MenuItemSpec{2, u"編集", u"検索", u"検索(&F)...", "", E, ShowFindDialog},
     MenuItemSpec{2, u"編集", u"置換", u"置換(&E)...", "", E, ShowReplaceDialog},
     MenuItemSpec{1, u"", u"HTML", u"HTML(&H)", "", E, kSubmenu},
-    MenuItemSpec{2, u"HTML", u"自動作成", u"自動作成(&A)", "F3", E, nullptr},
+    MenuItemSpec{2, u"HTML", u"自動作成", u"自動作成(&A)", "F3", E, AutoCreatePage},
     MenuItemSpec{2, u"HTML", u"fgh", u"-", "", E, kSeparator},
     MenuItemSpec{2, u"HTML", u"ページ", u"ページ(&P)", "", E, kSubmenu},
     MenuItemSpec{3, u"ページ", u"HTML基本タグ", u"HTML基本タグ(&B)", "", E, WrapHtml},
     MenuItemSpec{3, u"ページ", u"ヘッダ", u"ヘッダ(&D)", "", E, WrapHead},
-    MenuItemSpec{3, u"ページ", u"タイトル", u"タイトル(&T)", "", E, nullptr},
-    MenuItemSpec{3, u"ページ", u"背景とテキストの色", u"背景とテキストの色(&H)...", "", E, nullptr},
+    MenuItemSpec{3, u"ページ", u"タイトル", u"タイトル(&T)", "", E, InsertTitle},
+    MenuItemSpec{3, u"ページ", u"背景とテキストの色", u"背景とテキストの色(&H)...", "", E, ShowBodyColorDialog},
     MenuItemSpec{3, u"ページ", u"センタリング", u"センタリング(&C)", "", E, WrapCenter},
     MenuItemSpec{3, u"ページ", u"BGM", u"BGM(&G)...", "", E, ShowBgmDialog},
     MenuItemSpec{3, u"ページ", u"ダイナミックドキュメント", u"ダイナミックドキュメント(&L)...", "", E, ShowRefreshDialog},

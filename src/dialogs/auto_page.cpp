@@ -1,0 +1,61 @@
+#include "dialogs/auto_page.h"
+
+#include "dialogs/body_color_dialog.h"
+#include "palette/palette_visibility.h"
+#include "shell/editor.h"
+#include "shell/text_area.h"
+#include "tags/insertion.h"
+
+namespace {
+
+const QString kPageStart = QStringLiteral("<HTML>\r\n");
+
+}  // namespace
+
+QString AutoPageHeading(const QString& heading)
+{
+    return QStringLiteral("<CENTER>\r\n<H1>") + heading + QStringLiteral("</H1>\r\n</CENTER>\r\n<HR>\r\n");
+}
+
+QString AutoPageEnding()
+{
+    return QStringLiteral("<PRE>\r\n<!--以下から本文を書いてください-->\r\n\r\n</PRE>\r\n</BODY>\r\n</HTML>");
+}
+
+void InsertTitle(Editor& editor)
+{
+    HidePalette(editor);
+    const QString title = editor.platform.InputBox(QStringLiteral("タイトル名を入力してください"),
+                                                   QStringLiteral("タイトル"), editor.Text1().SelText());
+    editor.state.InputText = title;
+
+    if (editor.state.AutoCreating != 1) {
+        if (!title.isEmpty())
+            InsertAtCaret(editor, QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n"));
+        RestoreToolbox(editor);
+        return;
+    }
+    if (!title.isEmpty())
+        InsertAtCaret(editor, QStringLiteral("<HEAD>\r\n<TITLE>") + title + QStringLiteral("</TITLE>\r\n</HEAD>\r\n"));
+    // The palette stays hidden until the body colours dialog closes.
+    OpenBodyColorDialog(editor);
+}
+
+void AutoCreatePage(Editor& editor)
+{
+    const MessageAnswer answer = editor.platform.MessageBox(
+        QStringLiteral("編集中のドキュメントは変更されます\r\nそれでもよろしいですか"), QStringLiteral("自動作成"),
+        MessageButtons::YesNo, MessageIcon::Question);
+    if (answer != MessageAnswer::Yes)
+        return;
+
+    // The former document gives way to the start of the page in one step, so
+    // Undo brings it back; the caret ends after the start, as an insertion
+    // would leave it.
+    TextArea& text1 = editor.Text1();
+    text1.ReplaceAllText(kPageStart);
+    text1.SetSelStart(kPageStart.size());
+    text1.SetFocus();
+    editor.state.AutoCreating = 1;
+    InsertTitle(editor);
+}

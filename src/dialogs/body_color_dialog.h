@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dialogs/color_field_owner.h"
+#include "dialogs/color_picker.h"
+#include "dialogs/tag_dialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The body colours dialog `fcolor` "背景とテキストの色": the page's background
+// colour or picture and its text and link colours, composed into a body tag
+// that OK inserts at the caret. During an automatic page creation its OK also
+// writes the heading and the end of the page. The preview beside the colour
+// rows follows the colour picker's OK.
+class BodyColorDialog : public TagDialog, public ColorFieldOwner, public ColorPreviewOwner {
+    Q_OBJECT
+public:
+    explicit BodyColorDialog(Editor& editor);
+
+    // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
+    // 5 visited link.
+    void SetColorField(int slot, const QString& code) override;
+    void SetPreviewColor(int slot, const QColor& color) override;
+
+    // The body tag the controls describe at this moment, with its line break.
+    QString BodyTag() const;
+
+    QFrame* Picture1;        // preview, white background
+    QLabel* Label5;          // preview of the text colour
+    QLabel* Label6;          // preview of the link colour
+    QLabel* Label7;          // preview of the active link colour
+    QLabel* Label8;          // preview of the visited link colour
+    QLineEdit* Text1;        // background colour
+    QLineEdit* Text2;        // text colour
+    QLineEdit* Text3;        // link colour
+    QLineEdit* Text4;        // active link colour
+    QLineEdit* Text5;        // visited link colour
+    QPushButton* Command2;   // browse, background colour (slot 1)
+    QPushButton* Command3;   // browse, text colour (slot 2)
+    QPushButton* Command4;   // browse, link colour (slot 3)
+    QPushButton* Command5;   // browse, active link colour (slot 4)
+    QPushButton* Command6;   // browse, visited link colour (slot 5)
+    QCheckBox* Check1;       // use a background picture
+    QGroupBox* fr;           // background picture frame
+    QLineEdit* Text6;        // background picture file
+    QPushButton* Command8;   // browse for the picture
+    QPushButton* Command7;   // OK
+    QPushButton* Command1;   // cancel
+
+private:
+    void Check1_Click();
+    void Command7_Click();
+    void Command1_Click();
+
+    std::array<QLineEdit*, 5> fields_;
+};
+
+// Hides the palette and shows the body colours dialog (brought forward with
+// its contents when it is open).
+void ShowBodyColorDialog(Editor& editor);
+// Shows the body colours dialog without touching the palette.
+BodyColorDialog& OpenBodyColorDialog(Editor& editor);
