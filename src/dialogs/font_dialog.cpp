@@ -58,10 +58,19 @@ FontDialog::FontDialog(Editor& editor)
     connect(Command2, &QPushButton::clicked, this, &FontDialog::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     FixSize();
+}
 
-    // Centred on the screen.
+void FontDialog::showEvent(QShowEvent* e)
+{
+    TagDialog::showEvent(e);
+    if (placed_)
+        return;
+    // Centred on the screen when it opens, its frame included where the
+    // desktop has told its size.
+    placed_ = true;
     const QRect screen = editor_.platform.ScreenGeometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    const QSize outer = size() + (frameGeometry().size() - geometry().size());
+    move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
 }
 
 void FontDialog::SetColorField(int slot, const QString& code)

@@ -24,9 +24,14 @@ public:
     QPushButton* Command2;  // OK
     QPushButton* Command3;  // cancel
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Command1_Click();
     void Command2_Click();
+
+    bool placed_ = false;
 };
 
 // The font sizes offered, in the order of the list.

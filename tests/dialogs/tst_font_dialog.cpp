@@ -143,6 +143,9 @@ void TestFontDialog::eachOpeningStartsFromTheInitialState()
         FontDialog* dialog = &Open(f);
         QCOMPARE(f.state().InputText, QString());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
+        // Centred on the screen.
+        const QPoint offCentre = dialog->frameGeometry().center() - f.platform.screen.center();
+        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.manhattanLength())));
         dialog->Combo1->setEditText("+3");
         dialog->Text2->setText("#123456");
         f.state().InputText = "typed meanwhile";
