@@ -1,15 +1,10 @@
 #include "dialogs/color_picker.h"
 
 #include "dialogs/color_field_owner.h"
-#include "palette/palette_visibility.h"
 #include "shell/editor.h"
-#include "shell/editor_font.h"
-#include "shell/main_window.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,27 +13,19 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 4440;
 constexpr int kHeightTwips = 2550;
 constexpr int kLastSlotOfBodyColors = 5;
 constexpr int kFontColorSlot = 6;
-
-int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 QString TwoHexDigits(int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); }
 
 }  // namespace
 
 ColorPickerDialog::ColorPickerDialog(Editor& editor)
-    : QWidget(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      editor_(editor)
+    : TagDialog(editor, editor.form5, QStringLiteral("Form5"), QStringLiteral("色参照"),
+                QSize(kWidthTwips, kHeightTwips))
 {
-    setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("色参照"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     picture1_ = new QLabel(this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
@@ -83,8 +70,11 @@ ColorPickerDialog::ColorPickerDialog(Editor& editor)
         *bars[i] = bar;
     }
 
+    sliders->setColumnStretch(1, 1);
+
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setDefault(true);
     command2_ = new QPushButton(QStringLiteral("キャンセル"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
     connect(command1_, &QPushButton::clicked, this, &ColorPickerDialog::Confirm);
@@ -102,8 +92,7 @@ ColorPickerDialog::ColorPickerDialog(Editor& editor)
 
     ColorChange(0, 0, 0);
 
-    // The designed size, grown where this platform's fonts need more room.
-    setFixedSize(QSize(TwipsToPixels(kWidthTwips), TwipsToPixels(kHeightTwips)).expandedTo(layout->totalSizeHint()));
+    FixSize();
     PlaceTopRight();
 }
 
@@ -148,30 +137,6 @@ void ColorPickerDialog::Confirm()
     if (auto* previews = dynamic_cast<ColorPreviewOwner*>(target))
         previews->SetPreviewColor(slot, preview_);
     close();
-}
-
-void ColorPickerDialog::closeEvent(QCloseEvent* e)
-{
-    // Every close (OK, Cancel, title bar) brings the palette back by the rule,
-    // also while the dialog that opened the picker stays open.
-    if (editor_.form5 == this)
-        editor_.form5 = nullptr;
-    QWidget::closeEvent(e);
-    RestoreToolbox(editor_);
-}
-
-void ColorPickerDialog::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier
-        && !command2_->hasFocus()) {
-        Confirm();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void ShowColorPicker(Editor& editor, int slot)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "dialogs/tag_dialog.h"
 
-class Editor;
+#include <QColor>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,9 +20,10 @@ public:
 // The colour picker `Form5` "色参照": three sliders for red, green and blue, a
 // preview and the colour code. Its OK writes the code into the colour field of
 // `ColorTarget` (slots 1 to 5: body colours dialog, 6: font dialog) and closes;
-// every close brings the palette back when it is switched on. Modeless, placed
+// every close brings the palette back when it is switched on (the rule of
+// every tag dialog's close). Modeless, placed
 // at the top right corner of the screen.
-class ColorPickerDialog : public QWidget {
+class ColorPickerDialog : public TagDialog {
     Q_OBJECT
 public:
     explicit ColorPickerDialog(Editor& editor);
@@ -36,15 +37,10 @@ public:
     QColor PreviewColor() const;
     QString Code() const;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     void SliderChanged();
     void Confirm();
 
-    Editor& editor_;
     QLabel* picture1_;
     QLineEdit* text1_;
     QScrollBar* hScroll1_;

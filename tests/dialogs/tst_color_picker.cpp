@@ -1,7 +1,9 @@
 // The colour picker: sliders to colour codes, and OK filling the field of the
 // slot chosen last, whichever dialog it belongs to.
+#include "dialogs/body_color_dialog.h"
 #include "dialogs/color_field_owner.h"
 #include "dialogs/color_picker.h"
+#include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
 #include "palette/palette_visibility.h"
 
@@ -59,6 +61,7 @@ private slots:
     void okFillsTargetOfSlot();
     void lastBrowseDecidesTarget();
     void okAfterTargetClosedDropsCode();
+    void fontBrowsePressedLastFillsFontColor();
     void cancelAndTitleBarWriteNothing_data();
     void cancelAndTitleBarWriteNothing();
 };
@@ -230,6 +233,35 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
     ShowColorPicker(f.editor(), 0);
     Press(Picker(f), "Command1");
     QVERIFY(form4.fields.isEmpty());
+}
+
+void TestColorPicker::fontBrowsePressedLastFillsFontColor()
+{
+    // The real dialogs: the picker opened from the body colours dialog, then
+    // the font dialog's browse button pressed before OK.
+    EditorFixture f;
+    f.Start();
+    ShowBodyColorDialog(f.editor());
+    auto* fcolor = qobject_cast<BodyColorDialog*>(f.editor().fcolor.data());
+    fcolor->Command3->click();
+    ColorPickerDialog* picker = Picker(f);
+    SetSliders(picker, 255, 128, 0);
+    ShowFontDialog(f.editor());
+    auto* form4 = qobject_cast<FontDialog*>(f.editor().form4.data());
+    QVERIFY(form4);
+    const QString fontColorBefore = form4->Text2->text();
+    form4->Command1->click();
+    QCOMPARE(Picker(f), picker);
+    Press(picker, "Command1");
+    QCOMPARE(form4->Text2->text(), QStringLiteral("#FF8000"));
+    QCOMPARE(fcolor->Text2->text(), QStringLiteral("#000000"));
+    QVERIFY(fontColorBefore != form4->Text2->text());
+
+    // Cancel leaves the target field unchanged.
+    fcolor->Command5->click();
+    SetSliders(Picker(f), 1, 1, 1);
+    Press(Picker(f), "Command2");
+    QCOMPARE(fcolor->Text4->text(), QStringLiteral("#00FF00"));
 }
 
 void TestColorPicker::cancelAndTitleBarWriteNothing_data()
