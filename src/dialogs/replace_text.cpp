@@ -1,8 +1,11 @@
 #include "dialogs/replace_text.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,13 @@ qsizetype LimitOf(const QVariant& count)
     return qsizetype(value);
 }
 
+bool Overlaps(const QString& text, QStringView part)
+{
+    const QChar* begin = text.constData();
+    const QChar* end = begin + text.size();
+    return !part.isEmpty() && part.data() < end && begin < part.data() + part.size();
+}
+
 }  // namespace
 
 qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement, const QVariant& count)
@@ -37,29 +47,64 @@ qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement, 
     if (find.isEmpty() || text.size() < find.size())
         return 0;
     const qsizetype limit = LimitOf(count);
-    const QStringView source(text);
 
-    qsizetype at = source.indexOf(find, 0, Qt::CaseSensitive);
-    if (at < 0)
+    // Where the occurrences begin, left to right. Each search starts after the
+    // previous occurrence, so occurrences never overlap and what replaces one
+    // is never searched.
+    std::vector<qsizetype> at;
+    const QStringView source(text);
+    for (qsizetype p = source.indexOf(find); p >= 0; p = source.indexOf(find, p + find.size())) {
+        at.push_back(p);
+        if (limit != 0 && qsizetype(at.size()) == limit)
+            break;
+    }
+    if (at.empty())
         return 0;
 
-    QString result;
-    // Room for the text as it is plus some growth; append grows it
-    // geometrically when the replacement is longer than what it replaces.
-    result.reserve(text.size() + (replacement.size() > find.size() ? text.size() / 8 + replacement.size() : 0));
-    qsizetype n = 0;
-    qsizetype copied = 0;  // source characters already taken over
-    while (at >= 0) {
-        result.append(source.sliced(copied, at - copied));
-        result.append(replacement);
-        copied = at + find.size();
-        ++n;
-        if (limit != 0 && n == limit)
-            break;
-        at = source.indexOf(find, copied, Qt::CaseSensitive);
+    // The texts are rebuilt in place below; keep find and replacement apart
+    // from the buffer they might point into.
+    QString ownReplacement;
+    if (Overlaps(text, replacement)) {
+        ownReplacement = replacement.toString();
+        replacement = ownReplacement;
     }
-    result.append(source.sliced(copied));
-    text = std::move(result);
+
+    const qsizetype n = qsizetype(at.size());
+    const qsizetype f = find.size();
+    const qsizetype r = replacement.size();
+    const qsizetype oldSize = text.size();
+    if (r <= f) {
+        // Shrinking or equal: copy forwards, the write position never passes
+        // the read position.
+        QChar* d = text.data();
+        qsizetype write = at[0];
+        for (qsizetype i = 0; i < n; ++i) {
+            std::copy_n(replacement.data(), r, d + write);
+            write += r;
+            const qsizetype from = at[i] + f;
+            const qsizetype to = i + 1 < n ? at[i + 1] : oldSize;
+            if (write != from)
+                std::memmove(d + write, d + from, size_t(to - from) * sizeof(QChar));
+            write += to - from;
+        }
+        text.truncate(write);
+    } else {
+        // Growing: make room at the end once, then move the pieces backwards
+        // from the last occurrence to the first.
+        text.resize(oldSize + n * (r - f));
+        QChar* d = text.data();
+        qsizetype readEnd = oldSize;
+        qsizetype writeEnd = text.size();
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            const qsizetype from = at[i] + f;
+            const qsizetype length = readEnd - from;
+            writeEnd -= length;
+            std::memmove(d + writeEnd, d + from, size_t(length) * sizeof(QChar));
+            writeEnd -= r;
+            std::copy_n(replacement.data(), r, d + writeEnd);
+            readEnd = at[i];
+        }
+    }
     return n;
 }
 

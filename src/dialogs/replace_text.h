@@ -10,7 +10,8 @@
 // count limits the number of replacements when it is a number or a text that
 // reads as one (taken as a whole number); absent, non-numeric, 0 or negative
 // means no limit. An empty find replaces nothing and returns 0.
-// One pass over text: the result is built once, O(length of text).
+// O(length of text): one search pass, then the text is rebuilt in place, each
+// character moved at most once.
 qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement,
                       const QVariant& count = QVariant());
 

@@ -8,6 +8,7 @@ class TestReplaceText : public QObject {
 private slots:
     void replaceText_data();
     void replaceText();
+    void replacementViewingTheText();
     void pathToReference_data();
     void pathToReference();
 };
@@ -44,6 +45,10 @@ void TestReplaceText::replaceText_data()
     QTest::newRow("empty replacement deletes") << "<B>x</B>" << "B>" << "" << none << "<x</" << qsizetype(2);
     QTest::newRow("whole text") << "こんにちは" << "こんにちは" << "今日は" << none << "今日は" << qsizetype(1);
     QTest::newRow("find longer than text") << "ab" << "abc" << "x" << none << "ab" << qsizetype(0);
+    QTest::newRow("growing, occurrences at both ends")
+        << "xAxAx" << "x" << "yy" << none << "yyAyyAyy" << qsizetype(3);
+    QTest::newRow("shrinking, occurrences at both ends") << "xxAxx" << "xx" << "y" << none << "yAy" << qsizetype(2);
+    QTest::newRow("growing up to the count") << "a-a-a" << "a" << "<B>" << QVariant(2) << "<B>-<B>-a" << qsizetype(2);
     QTest::newRow("line breaks") << "a\r\nb\r\n" << "\r\n" << "<BR>\r\n" << none << "a<BR>\r\nb<BR>\r\n"
                                  << qsizetype(2);
 }
@@ -59,6 +64,27 @@ void TestReplaceText::replaceText()
 
     QCOMPARE(ReplaceText(text, find, replacement, count), replaced);
     QCOMPARE(text, expected);
+}
+
+void TestReplaceText::replacementViewingTheText()
+{
+    // A replacement that points into the text being rebuilt still goes in as
+    // it stood before the call.
+    QString grow = QString::fromLatin1("ab-ab-");  // owned, not static data
+    QCOMPARE(ReplaceText(grow, u"-", QStringView(grow).left(2)), qsizetype(2));
+    QCOMPARE(grow, QStringLiteral("abababab"));
+    // The piece "QR" is overwritten by the rebuilding before the last
+    // occurrence is replaced.
+    QString shrink = QString::fromLatin1("abc-abcQR-abc");
+    QCOMPARE(ReplaceText(shrink, u"abc", QStringView(shrink).mid(7, 2)), qsizetype(3));
+    QCOMPARE(shrink, QStringLiteral("QR-QRQR-QR"));
+
+    // A shared text is detached, never changed behind another owner's back.
+    QString original = QStringLiteral("a-a");
+    QString copy = original;
+    QCOMPARE(ReplaceText(copy, u"a", u"bbb"), qsizetype(2));
+    QCOMPARE(original, QStringLiteral("a-a"));
+    QCOMPARE(copy, QStringLiteral("bbb-bbb"));
 }
 
 void TestReplaceText::pathToReference_data()
