@@ -26,7 +26,6 @@ ColorPickerDialog::ColorPickerDialog(Editor& editor)
     : TagDialog(editor, editor.form5, QStringLiteral("Form5"), QStringLiteral("色参照"),
                 QSize(kWidthTwips, kHeightTwips))
 {
-
     picture1_ = new QLabel(this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setAccessibleName(QStringLiteral("プレビュー"));

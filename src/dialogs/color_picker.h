@@ -21,8 +21,8 @@ public:
 // preview and the colour code. Its OK writes the code into the colour field of
 // `ColorTarget` (slots 1 to 5: body colours dialog, 6: font dialog) and closes;
 // every close brings the palette back when it is switched on (the rule of
-// every tag dialog's close). Modeless, placed
-// at the top right corner of the screen.
+// every tag dialog's close). Modeless, placed at the top right corner of the
+// screen.
 class ColorPickerDialog : public TagDialog {
     Q_OBJECT
 public:
