@@ -9,6 +9,46 @@
 
 namespace {
 
+// The text area's own text, read once and kept until the document changes, so
+// that pressing the find button again and again does not copy a large
+// document each time. It lives beside the document and is let go when the
+// find dialog closes.
+class SearchText : public QObject {
+public:
+    explicit SearchText(QTextDocument* document) : QObject(document), document_(document)
+    {
+        connect(document, &QTextDocument::contentsChange, this, [this] { Forget(); });
+    }
+
+    QStringView Text()
+    {
+        if (!valid_) {
+            text_ = document_->toRawText();
+            valid_ = true;
+        }
+        return text_;
+    }
+
+    void Forget()
+    {
+        valid_ = false;
+        text_ = QString();
+    }
+
+    static SearchText* Of(QTextDocument* document, bool create)
+    {
+        for (QObject* child : document->children())
+            if (auto* cache = dynamic_cast<SearchText*>(child))
+                return cache;
+        return create ? new SearchText(document) : nullptr;
+    }
+
+private:
+    QTextDocument* document_;
+    QString text_;
+    bool valid_ = false;
+};
+
 constexpr char16_t kBlockBreak = u'\u2029';
 constexpr char16_t kLineInBlock = u'\u2028';
 
@@ -186,6 +226,12 @@ QString NotFoundMessage(const QString& findText)
     return QStringLiteral("文字列 \"") + findText + QStringLiteral("\" が見つかりません。");
 }
 
+void ForgetSearchText(Editor& editor)
+{
+    if (SearchText* cache = SearchText::Of(editor.Text1().document(), false))
+        cache->Forget();
+}
+
 void FindNext(Editor& editor)
 {
     SharedState& state = editor.state;
@@ -202,7 +248,7 @@ void FindNext(Editor& editor)
     // Search the text area's own text, in which a line break is one
     // character: the text to find is put into the same form, and positions
     // are converted at both ends only.
-    const QString widgetText = text1.document()->toRawText();
+    const QStringView widgetText = SearchText::Of(text1.document(), true)->Text();
     const QString what = ToWidgetSearchText(state.FindText);
     const Qt::CaseSensitivity cs = state.FindMatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
 

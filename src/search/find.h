@@ -7,12 +7,16 @@ class Editor;
 
 // Searching the text area for the find state's text (`FindText`, direction,
 // case option), from the caret, without wrapping around. The whole text is
-// read once per search and searched where it lies: nothing is copied or
-// converted to upper case as a whole.
+// read once and searched where it lies: nothing is converted to upper case as
+// a whole, and presses that follow each other on an unchanged document share
+// one copy of the text.
 
 // One press of the find button: selects the next occurrence or reports that
 // there is none, then remembers where the search ended.
 void FindNext(Editor& editor);
+// Lets go of the copy of the text that FindNext keeps between presses while
+// the document does not change.
+void ForgetSearchText(Editor& editor);
 
 // The message of a search that found nothing.
 QString NotFoundMessage(const QString& findText);

@@ -120,6 +120,7 @@ FindDialog::FindDialog(Editor& editor)
         reject();
     });
     connect(this, &QDialog::finished, this, [this] {
+        ForgetSearchText(editor_);
         if (editor_.form12 == this)
             editor_.form12 = nullptr;
     });

@@ -7,6 +7,7 @@
 #include "shell/text_area.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,19 @@ ReplaceDialog::ReplaceDialog(Editor& editor)
     connect(command1_, &QPushButton::clicked, this,
             [this] { ReplaceAll(editor_, text1_->text(), text2_->text()); });
     connect(command2_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void ReplaceDialog::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
 }
 
 void ShowReplaceDialog(Editor& editor)

@@ -17,6 +17,11 @@ public:
     QPushButton& Command1() const { return *command1_; }
     QPushButton& Command2() const { return *command2_; }
 
+protected:
+    // No button is the default or the cancel button: Enter and Esc press
+    // nothing here.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;

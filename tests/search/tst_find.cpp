@@ -187,6 +187,13 @@ void TestFind::editingOrMovingRestartsAtTheCaret()
     QCOMPARE(f.text1().SelStart(), 6);
     QCOMPARE(f.text1().SelLength(), 3);
 
+    // A change of the document between presses is searched as it now stands.
+    f.text1().SetSelText("xyz");
+    f.text1().SetSelection(0, 0);
+    dialog->Text1().setText("xyz");
+    dialog->Command1().click();
+    QCOMPARE(f.text1().SelStart(), 6);
+
     // A line break inside the text to find is found on the document's CR LF.
     f.SetDocument("ab\r\ncd\r\nab\r\ncd", 0, 0);
     dialog->Text1().setText("b\r\nc");
