@@ -5,7 +5,14 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -17,6 +24,9 @@
 namespace {
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// The font dialog flag that asks for the effects and the colour.
+constexpr int kFontDialogEffects = 0x100;
 
 // ~/.config/ぽむろ.conf: sections are groups, each value a string.
 constexpr auto kStoreScope = QSettings::UserScope;
@@ -152,7 +162,7 @@ std::optional<QColor> QtPlatform::ColorDialog(const QColor& initial, int)
     return chosen;
 }
 
-std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int)
+std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int flags)
 {
     QFont font(initial.name);
     if (initial.size > 0)
@@ -161,10 +171,56 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int)
     font.setItalic(initial.italic);
     font.setUnderline(initial.underline);
     font.setStrikeOut(initial.strikeout);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent());
-    if (!ok)
+
+    // Qt's font dialog has no colour: it is embedded without its buttons,
+    // beside a colour button, when the caller asks for the effects.
+    QDialog dialog(DialogParent());
+    dialog.setWindowTitle(QFontDialog::tr("Select Font"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOption(QFontDialog::NoButtons);
+    layout->addWidget(fonts);
+
+    QColor color = initial.color.isValid() ? initial.color : QColor(Qt::black);
+    const bool withColor = (flags & kFontDialogEffects) != 0;
+    QToolButton* colorButton = nullptr;
+    if (withColor) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(QStringLiteral("色(&C):"), &dialog);
+        colorButton = new QToolButton(&dialog);
+        colorButton->setObjectName(QStringLiteral("FontColor"));
+        colorButton->setAccessibleName(QStringLiteral("色"));
+        colorButton->setMinimumWidth(64);
+        label->setBuddy(colorButton);
+        const auto showColor = [colorButton](const QColor& c) {
+            QPixmap swatch(40, 14);
+            swatch.fill(c);
+            colorButton->setIcon(QIcon(swatch));
+            colorButton->setIconSize(swatch.size());
+            colorButton->setToolTip(c.name(QColor::HexRgb).toUpper());
+        };
+        showColor(color);
+        QObject::connect(colorButton, &QToolButton::clicked, &dialog, [&dialog, &color, showColor] {
+            const QColor chosen = QColorDialog::getColor(color, &dialog);
+            if (chosen.isValid()) {
+                color = chosen;
+                showColor(color);
+            }
+        });
+        row->addWidget(label);
+        row->addWidget(colorButton);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = fonts->currentFont();
     FontChoice choice = initial;
     choice.name = chosen.family();
     choice.size = chosen.pointSizeF();
@@ -172,6 +228,8 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int)
     choice.italic = chosen.italic();
     choice.underline = chosen.underline();
     choice.strikeout = chosen.strikeOut();
+    if (withColor)
+        choice.color = color;
     return choice;
 }
 

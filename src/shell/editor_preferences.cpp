@@ -8,6 +8,8 @@
 #include "shell/startup_file_dialog.h"
 #include "shell/text_area.h"
 
+#include <QFontInfo>
+
 namespace {
 
 void Write(Editor& editor, const SettingKey& key, const QString& value)
@@ -37,7 +39,9 @@ void ChooseEditorFont(Editor& editor)
     TextArea& text1 = editor.Text1();
     CommonDialog& cd = editor.cd;
     const QFont current = text1.font();
-    cd.FontName = current.family();
+    // The face the text area shows: a preferred face that is not installed
+    // here is stood in for by the first installed one behind it.
+    cd.FontName = QFontInfo(current).family();
     cd.FontSize = current.pointSizeF();
     cd.FontBold = current.bold();
     cd.FontItalic = current.italic();

@@ -109,12 +109,16 @@ void AboutHelpTest::aboutBoxBlocksTheMainWindowUntilClosed()
     QTest::keyClick(f.form1().windowHandle(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(f.text1().Text(), QString());
 
-    // Switched off, the palette stays away after the box closes.
+    // Switched off, the palette stays away after the box closes, by Escape
+    // as by the close box; the next opening starts afresh.
     f.Trigger(QStringLiteral("ツールボックス"));
     about = OpenAbout(f);
-    about->close();
+    QTest::keyClick(about, Qt::Key_Escape);
     QVERIFY(!PaletteVisible(f.editor()));
-    QCOMPARE(f.platform.beeps, 2);
+    QTRY_VERIFY(!f.editor().form3);
+    about = OpenAbout(f);
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(f.platform.beeps, 3);
 }
 
 void AboutHelpTest::helpOpensTheDocumentAndReturns()

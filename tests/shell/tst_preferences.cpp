@@ -10,6 +10,8 @@
 #include "shell/startup_file_dialog.h"
 #include "shell/text_area.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,7 +202,8 @@ void PreferencesTest::editorFontAppliesAndPersists()
     f.Trigger(QStringLiteral("設定フォント"));
 
     const FontChoice initial = f.platform.fontDialogs.last();
-    QCOMPARE(initial.name, before.family());
+    QCOMPARE(initial.name, QFontInfo(before).family());
+    QVERIFY(QFontDatabase::hasFamily(initial.name));
     QCOMPARE(initial.size, before.pointSizeF());
     QCOMPARE(initial.bold, before.bold());
     QCOMPARE(initial.color, foreBefore);
