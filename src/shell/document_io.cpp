@@ -10,8 +10,10 @@
 
 namespace {
 
+enum class Access { Read, Write };
+
 // The system's reason for errno, in Japanese for the reasons a user meets.
-QString ReasonText(int error, const QString& fallback)
+QString ReasonText(int error, const QString& fallback, Access access = Access::Write)
 {
     switch (error) {
     case ENOSPC:
@@ -21,7 +23,8 @@ QString ReasonText(int error, const QString& fallback)
         return QStringLiteral("ディスクの空き領域が足りません。");
     case EACCES:
     case EPERM:
-        return QStringLiteral("書き込む権限がありません。");
+        return access == Access::Read ? QStringLiteral("読み込む権限がありません。")
+                                      : QStringLiteral("書き込む権限がありません。");
     case EROFS:
         return QStringLiteral("読み取り専用の場所には保存できません。");
     case ENOENT:
@@ -72,13 +75,14 @@ DocumentReadResult ReadDocumentFile(const QString& path)
         return result;
     }
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = ReasonText(errno, file.errorString());
+        result.error = ReasonText(errno, file.errorString(), Access::Read);
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = ReasonText(errno, file.errorString());
+        result.error = ReasonText(errno, file.errorString(), Access::Read);
         return result;
     }
     result.document = DecodeDocument(bytes);
@@ -119,10 +123,17 @@ DocumentWriteResult WriteDocumentFile(const QString& path, const QByteArray& byt
         return result;
     }
 
+    // The new file would replace a write-protected one: respect the protection.
+    if (targetInfo.exists() && !targetInfo.isWritable()) {
+        result.error = QStringLiteral("ファイルが書き込み禁止になっています。");
+        return result;
+    }
+
     QSaveFile file(target);
     // Without this, a folder the user may not create files in would be
     // written in place, and a failure would destroy the old file.
     file.setDirectWriteFallback(false);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = ReasonText(errno, file.errorString());
         return result;
