@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "palette/palette_visibility.h"
 #include "palette/tool_palette.h"
+#include "platform/qt_platform.h"
 #include "shell/color_value.h"
 #include "shell/document_files.h"
 #include "shell/editor_preferences.h"
@@ -10,13 +11,17 @@
 #include "shell/startup_file_dialog.h"
 #include "shell/text_area.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -54,6 +59,7 @@ private slots:
     void editorFontAppliesAndPersists();
     void backColorAppliesAndPersists();
     void cancelledFontAndColourChangeNothing();
+    void desktopFontDialogOffersTheColour();
 };
 
 void PreferencesTest::startupDialogOpensWithTheStoredChoice_data()
@@ -274,6 +280,44 @@ void PreferencesTest::cancelledFontAndColourChangeNothing()
     QCOMPARE(f.text1().BackColor(), back);
     QVERIFY(f.platform.settingWrites.isEmpty());
     QVERIFY(PaletteVisible(f.editor()));
+}
+
+// The desktop's font dialog: Qt's has no colour, so ours adds a colour button
+// when the effects are asked for, and OK returns the colour with the font.
+void PreferencesTest::desktopFontDialogOffersTheColour()
+{
+    QtPlatform platform;
+    FontChoice initial;
+    initial.name = QStringLiteral("Noto Sans CJK JP");
+    initial.size = 12;
+    initial.color = QColor(0, 128, 0);
+    bool colorShown = false;
+    const auto choose = [&colorShown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        colorShown = dialog->findChild<QToolButton*>(QStringLiteral("FontColor")) != nullptr;
+        QFont font(QStringLiteral("Noto Serif CJK JP"));
+        font.setPointSize(20);
+        font.setBold(true);
+        dialog->findChild<QFontDialog*>()->setCurrentFont(font);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+
+    QTimer::singleShot(0, choose);
+    const auto chosen = platform.FontDialog(initial, kEditorFontDialogFlags);
+    QVERIFY(colorShown);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->name, QStringLiteral("Noto Serif CJK JP"));
+    QCOMPARE(chosen->size, 20.0);
+    QVERIFY(chosen->bold);
+    QCOMPARE(chosen->color, initial.color);
+
+    QTimer::singleShot(0, choose);
+    QVERIFY(platform.FontDialog(initial, 0));
+    QVERIFY(!colorShown);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!platform.FontDialog(initial, kEditorFontDialogFlags));
 }
 
 QTEST_MAIN(PreferencesTest)
