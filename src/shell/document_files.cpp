@@ -7,6 +7,7 @@
 #include "shell/text_area.h"
 
 #include <QDir>
+#include <QTimer>
 
 const QString kNotFoundText = QStringLiteral(
     "起動したときに開くファイルが見つかりませんでした\r\nファイルの場所をお確かめください");
@@ -162,13 +163,17 @@ void DropFiles(Editor& editor, const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
-        return;
-    editor.state.CurrentFile = paths.constLast();
-    // The not-found text is not the old file's: an overwrite save must not
-    // write it there.
-    if (!ReadDocument(editor))
-        editor.state.SavedPath.clear();
+    // The drop is finished first: a question asked inside it would keep the
+    // program the files came from waiting for its answer.
+    QTimer::singleShot(0, editor.form1, [&editor, last = paths.constLast()] {
+        if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
+            return;
+        editor.state.CurrentFile = last;
+        // The not-found text is not the old file's: an overwrite save must
+        // not write it there.
+        if (!ReadDocument(editor))
+            editor.state.SavedPath.clear();
+    });
 }
 
 void NewDocument(Editor& editor)

@@ -15,7 +15,7 @@ class Editor;
 // whether the file was read.
 bool ReadDocument(Editor& editor);
 // Files dropped onto the text area: the last of them is opened, after asking
-// to save a modified document.
+// to save a modified document, once the drop itself has ended.
 void DropFiles(Editor& editor, const QStringList& paths);
 // Asked when the main window is to close; false keeps it open.
 bool QueryCloseMainWindow(Editor& editor);

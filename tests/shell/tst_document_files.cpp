@@ -58,10 +58,15 @@ void Drop(EditorFixture& f, const QStringList& paths)
     QMimeData data;
     data.setUrls(urls);
     // As a drag arrives: entering makes the text area the drop target.
+    const qsizetype asked = f.platform.messages.size();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.text1().viewport(), &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.text1().viewport(), &drop);
+    QVERIFY(drop.isAccepted());
+    // Nothing is asked inside the drop; the file is taken once it has ended.
+    QCOMPARE(f.platform.messages.size(), asked);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
