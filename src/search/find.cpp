@@ -6,6 +6,11 @@
 
 #include <QTextDocument>
 #include <QVarLengthArray>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -120,9 +125,8 @@ QVarLengthArray<char16_t, 8> FirstUnits(char32_t first)
     return units;
 }
 
-// More first units than this and a plain scan is quicker than one character
-// search per unit.
-constexpr qsizetype kMaxFirstUnits = 6;
+// More first units than this and a plain scan is quicker.
+constexpr qsizetype kMaxFirstUnits = 4;
 
 qsizetype FoldedDownward(QStringView text, const Folded& folded, qsizetype from)
 {
@@ -133,24 +137,40 @@ qsizetype FoldedDownward(QStringView text, const Folded& folded, qsizetype from)
                 return i;
         return -1;
     }
-    // The next place of every first unit; each is searched forward only, so
-    // the whole scan stays a few fast character searches over the text.
-    QVarLengthArray<qsizetype, kMaxFirstUnits> next;
-    for (char16_t unit : units)
-        next.append(text.indexOf(QChar(unit), from));
-    for (;;) {
-        qsizetype best = -1;
-        for (qsizetype at : next)
-            if (at >= 0 && (best < 0 || at < best))
-                best = at;
-        if (best < 0)
-            return -1;
-        if (MatchesAt(text, best, folded))
-            return best;
-        for (qsizetype k = 0; k < next.size(); ++k)
-            if (next[k] == best)
-                next[k] = text.indexOf(QChar(units[k]), best + 1);
+    // Look for the first units eight characters at a time: a group without
+    // any of them is passed over in a few vector comparisons.
+    char16_t first[kMaxFirstUnits];
+    for (qsizetype k = 0; k < kMaxFirstUnits; ++k)
+        first[k] = units[qMin(k, units.size() - 1)];
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i u0 = _mm_set1_epi16(short(first[0]));
+    const __m128i u1 = _mm_set1_epi16(short(first[1]));
+    const __m128i u2 = _mm_set1_epi16(short(first[2]));
+    const __m128i u3 = _mm_set1_epi16(short(first[3]));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(group, u0), _mm_cmpeq_epi16(group, u1)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(group, u2), _mm_cmpeq_epi16(group, u3)));
+        // Two mask bits per character.
+        unsigned mask = unsigned(_mm_movemask_epi8(hits));
+        while (mask != 0) {
+            const int bit = std::countr_zero(mask);
+            if (MatchesAt(text, i + bit / 2, folded))
+                return i + bit / 2;
+            mask &= ~(3u << bit);
+        }
     }
+#endif
+    const auto isFirst = [&first](char16_t c) {
+        return c == first[0] || c == first[1] || c == first[2] || c == first[3];
+    };
+    for (; i < size; ++i)
+        if (isFirst(chars[i]) && MatchesAt(text, i, folded))
+            return i;
+    return -1;
 }
 
 qsizetype FoldedUpward(QStringView text, const Folded& folded, qsizetype last)

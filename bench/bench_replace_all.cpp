@@ -1,0 +1,153 @@
+// Replace-all on the 40 MB, 400,000-line document: 400,000 occurrences (every
+// line break gets a <BR> before it), from the press of "一括置換" until the
+// text area holds the result as one undoable step. The baseline is loading
+// the same result into the text area as a new document; the ratio of the two
+// is the figure to watch. Undo of the replacement is measured as well.
+#include "bench/large_document.h"
+#include "search/replace_dialog.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+#include "shell/text_area.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// A desktop that answers every question at once, so that the result message
+// does not wait for a user.
+class QuietPlatform final : public Platform {
+public:
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    MessageAnswer MessageBox(const QString&, const QString&, MessageButtons, MessageIcon) override
+    {
+        ++messages;
+        return MessageAnswer::Ok;
+    }
+    std::optional<QString> OpenFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QColor> ColorDialog(const QColor&, int) override { return std::nullopt; }
+    std::optional<FontChoice> FontDialog(const FontChoice&, int) override { return std::nullopt; }
+    bool PrintDialog(QPrinter&, int) override { return false; }
+    bool OpenWithDefaultProgram(const QString&) override { return false; }
+    void SetClipboardText(const QString& text) override { clipboard = text; }
+    QString ClipboardText() override { return clipboard; }
+    QString ReadSetting(const QString&, const QString&, const QString& defaultValue) override
+    {
+        return defaultValue;
+    }
+    void WriteSetting(const QString&, const QString&, const QString&) override {}
+    QRect ScreenGeometry() override { return QRect(0, 0, 1920, 1080); }
+    void Beep() override {}
+    QString ProgramFolder() override { return QString(); }
+
+    int messages = 0;
+    QString clipboard;
+};
+
+const QString kFind = QStringLiteral("\r\n");
+const QString kReplacement = QStringLiteral("<BR>\r\n");
+
+struct Session {
+    QuietPlatform platform;
+    std::unique_ptr<Application> app;
+    QString original;
+    QString replaced;
+};
+
+Session& Large()
+{
+    static std::unique_ptr<Session> s;
+    if (!s) {
+        s = std::make_unique<Session>();
+        s->app = std::make_unique<Application>(s->platform, QString());
+        s->original = LargeDocument(400000);
+        s->replaced = s->original;
+        s->replaced.replace(kFind, kReplacement);
+        s->app->Show();
+        QApplication::processEvents();
+    }
+    return *s;
+}
+
+ReplaceDialog& OpenDialog(Session& s)
+{
+    ShowReplaceDialog(s.app->editor());
+    auto& dialog = *static_cast<ReplaceDialog*>(s.app->editor().form9.data());
+    dialog.Text1().setText(kFind);
+    dialog.Text2().setText(kReplacement);
+    return dialog;
+}
+
+void ReplaceAllPress(benchmark::State& state)
+{
+    Session& s = Large();
+    TextArea& text1 = s.app->mainWindow().Text1();
+    ReplaceDialog& dialog = OpenDialog(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        text1.SetText(s.original);
+        const int before = s.platform.messages;
+        state.ResumeTiming();
+        dialog.Command1().click();
+        state.PauseTiming();
+        if (s.platform.messages != before + 1 || text1.TextLength() != s.replaced.size()) {
+            state.SkipWithError("the replacement did not happen");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["occurrences"] = double(s.original.count(kFind));
+}
+
+void ReplaceAllUndo(benchmark::State& state)
+{
+    Session& s = Large();
+    TextArea& text1 = s.app->mainWindow().Text1();
+    ReplaceDialog& dialog = OpenDialog(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        text1.SetText(s.original);
+        dialog.Command1().click();
+        state.ResumeTiming();
+        text1.Undo();
+        state.PauseTiming();
+        if (text1.TextLength() != s.original.size()) {
+            state.SkipWithError("undo did not restore the text");
+            return;
+        }
+        state.ResumeTiming();
+    }
+}
+
+void LoadBaseline(benchmark::State& state)
+{
+    Session& s = Large();
+    TextArea& text1 = s.app->mainWindow().Text1();
+    for (auto _ : state) {
+        state.PauseTiming();
+        text1.SetText(s.original);
+        state.ResumeTiming();
+        text1.SetText(s.replaced);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(ReplaceAllPress)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReplaceAllUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
