@@ -84,6 +84,10 @@ FindDialog::FindDialog(Editor& editor)
     PlaceInTwips(check1_, 0, 720, 2535, 255);
     PlaceInTwips(option1_[0], 120, 240, 1215, 255);
     PlaceInTwips(option1_[1], 1440, 240, 1215, 255);
+    // The options stand below the frame's caption.
+    const int optionsTop = qMax(option1_[0]->y(), frame1->fontMetrics().height() + 4);
+    for (QRadioButton* option : option1_)
+        option->move(option->x(), optionsTop);
     // The frame holds its options below its caption.
     const QRect options = option1_[0]->geometry().united(option1_[1]->geometry());
     frame1->setGeometry(TwipsToPixels(2520), TwipsToPixels(480), qMax(TwipsToPixels(2775), options.right() + 8),
