@@ -13,14 +13,11 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // The dialog face of the desktop the dialogs were designed for; the installed
 // Japanese gothic faces stand behind it.
 constexpr double kDialogPoints = 9;
 
 }  // namespace
-
-int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -51,8 +53,6 @@ Dialog& OpenTagDialog(Editor& editor, QPointer<QWidget>& slot)
     return *dialog;
 }
 
-// Convenience for building the dialogs.
-int TwipsToPixels(int twips);
 // A label that names a text or combo box for the keyboard and for assistive
 // technology.
 QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);

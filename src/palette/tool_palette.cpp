@@ -1,5 +1,7 @@
 #include "palette/tool_palette.h"
 
+#include "platform/twips.h"
+
 #include "palette/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "palette/palette_visibility.h"
@@ -17,15 +19,12 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kExtraWidthTwips = 100;
 constexpr int kExtraHeightTwips = 360;
 constexpr int kButtonsPerRow = 6;
 constexpr int kButtonSize = 28;
 constexpr int kIconSize = 22;
 constexpr int kFrontTab = 2;
-
-int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 QToolButton* MakeTabButton(const QString& caption, QWidget* parent)
 {

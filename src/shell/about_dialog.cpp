@@ -1,5 +1,7 @@
 #include "shell/about_dialog.h"
 
+#include "platform/twips.h"
+
 #include "palette/palette_visibility.h"
 #include "shell/editor.h"
 #include "shell/editor_font.h"
@@ -12,12 +14,10 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWidthTwips = 5790;
 // The labels end 1215 twips down; the same again as the top margin below them.
 constexpr int kHeightTwips = 1215 + 240;
 
-int Px(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
 
 QFont NameFont()
 {
@@ -37,8 +37,8 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, int l
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     const QSize hint = label->sizeHint();
-    label->setGeometry(Px(left), Px(top), std::max(Px(width), hint.width()),
-                       std::max(Px(height), hint.height()));
+    label->setGeometry(TwipsToPixels(left), TwipsToPixels(top), std::max(TwipsToPixels(width), hint.width()),
+                       std::max(TwipsToPixels(height), hint.height()));
     return label;
 }
 
@@ -57,7 +57,7 @@ AboutDialog::AboutDialog(Editor& editor)
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(Px(480), Px(240), Px(975), Px(975));
+    image1_->setGeometry(TwipsToPixels(480), TwipsToPixels(240), TwipsToPixels(975), TwipsToPixels(975));
     image1_->setPixmap(icon.pixmap(image1_->size(), devicePixelRatio()));
     image1_->setScaledContents(true);
     image1_->setAccessibleName(QStringLiteral("ぽむろのアイコン"));
@@ -68,17 +68,17 @@ AboutDialog::AboutDialog(Editor& editor)
     label1_->setFont(NameFont());
     const QSize nameHint = label1_->sizeHint();
     // The name stands under its caption, as tall as its face needs.
-    const int nameTop = std::max(Px(360), label2_->geometry().bottom() + 1);
-    label1_->setGeometry(Px(1680), nameTop, std::max(Px(1215), nameHint.width()),
-                         std::max(Px(375), nameHint.height()));
+    const int nameTop = std::max(TwipsToPixels(360), label2_->geometry().bottom() + 1);
+    label1_->setGeometry(TwipsToPixels(1680), nameTop, std::max(TwipsToPixels(1215), nameHint.width()),
+                         std::max(TwipsToPixels(375), nameHint.height()));
     label3_ = PlaceLabel(this, "Label3", QStringLiteral("Version " POMURO_VERSION), 2880, 480,
                          1095, 255);
     // The version follows the name when the name's face is wider than drawn.
     if (label3_->x() <= label1_->geometry().right())
-        label3_->move(label1_->geometry().right() + Px(120), label3_->y());
-    const int width = std::max(Px(kWidthTwips), label3_->geometry().right() + Px(480));
-    const int height = std::max({Px(kHeightTwips), label1_->geometry().bottom() + Px(240),
-                                 image1_->geometry().bottom() + Px(240)});
+        label3_->move(label1_->geometry().right() + TwipsToPixels(120), label3_->y());
+    const int width = std::max(TwipsToPixels(kWidthTwips), label3_->geometry().right() + TwipsToPixels(480));
+    const int height = std::max({TwipsToPixels(kHeightTwips), label1_->geometry().bottom() + TwipsToPixels(240),
+                                 image1_->geometry().bottom() + TwipsToPixels(240)});
     setFixedSize(width, height);
 
     // Modal to the whole program: the main window and the palette wait.

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "platform/twips.h"
+
 #include "palette/dispatch.h"
 #include "palette/palette_visibility.h"
 #include "shell/document_files.h"
@@ -24,14 +26,11 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kToolbarTwips = 420;
 constexpr int kTextLeftTwips = 10;
 constexpr int kTextTopTwips = 430;
 constexpr int kRestoredClientWidthTwips = 6375;
 constexpr int kRestoredClientHeightTwips = 4395;
-
-int TwipsToPixels(int twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
 
 }  // namespace
 

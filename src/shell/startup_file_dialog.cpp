@@ -1,5 +1,7 @@
 #include "shell/startup_file_dialog.h"
 
+#include "platform/twips.h"
+
 #include "palette/palette_visibility.h"
 #include "shell/editor.h"
 #include "shell/editor_font.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 // The layout was drawn for a 9 pt face 12 pixels high; a taller face scales
 // every place and size alike, so nothing is clipped.
 constexpr double kDesignTextPixels = 12;

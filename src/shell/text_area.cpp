@@ -1,5 +1,7 @@
 #include "shell/text_area.h"
 
+#include "platform/twips.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -12,7 +14,6 @@ namespace {
 
 constexpr char16_t kBlockBreak = u'\u2029';
 constexpr char16_t kLineInBlock = u'\u2028';
-constexpr int kTwipsPerPixel = 15;
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
