@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -64,6 +65,8 @@ void TypeCharacter(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CaretToLine(text, first, iteration++);
+        // The caret's jump scrolls and repaints; that is not the keystroke's work.
+        QApplication::processEvents();
         state.ResumeTiming();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&text, &press);
@@ -82,6 +85,8 @@ void InsertTag(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CaretToLine(text, first, iteration++);
+        // The caret's jump scrolls and repaints; that is not the keystroke's work.
+        QApplication::processEvents();
         state.ResumeTiming();
         InsertAtCaret(app.editor(), QStringLiteral("<BR>"));
         if (state.range(2))
@@ -108,6 +113,9 @@ BENCHMARK(InsertTag)->Apply(Arguments);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The settings of a fresh user, never the real ones.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
