@@ -13,9 +13,7 @@
 
 namespace {
 
-// The dialog face of the desktop the dialogs were designed for; the installed
-// Japanese gothic faces stand behind it.
-constexpr double kDialogPoints = 9;
+constexpr int kMarginPixels = 8;
 
 }  // namespace
 
@@ -25,6 +23,46 @@ QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent)
     label->setBuddy(buddy);
     buddy->setAccessibleName(caption);
     return label;
+}
+
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    const QSize hint = widget->sizeHint();
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), qMax(TwipsToPixels(width), hint.width()),
+                        qMax(TwipsToPixels(height), hint.height()));
+}
+
+void FixDialogSize(QWidget* dialog, int widthTwips, int heightTwips)
+{
+    int right = TwipsToPixels(widthTwips);
+    int bottom = TwipsToPixels(heightTwips);
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        right = qMax(right, child->geometry().right() + 1 + kMarginPixels);
+        bottom = qMax(bottom, child->geometry().bottom() + 1 + kMarginPixels / 2);
+    }
+    dialog->setFixedSize(right, bottom);
+}
+
+QPushButton* ButtonWithoutDefault(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+bool SwallowEnterAndEscape(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        return true;
+    default:
+        return false;
+    }
 }
 
 TagDialog::TagDialog(Editor& editor, QPointer<QWidget>& slot, const QString& objectName,
@@ -38,7 +76,7 @@ TagDialog::TagDialog(Editor& editor, QPointer<QWidget>& slot, const QString& obj
     setObjectName(objectName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), kDialogPoints));
+    setFont(DialogFont());
 }
 
 void TagDialog::FixSize()

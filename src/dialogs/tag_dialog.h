@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class Editor;
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 
 // The frame shared by the editor's small tag dialogs: a modeless window with a
 // fixed single border and no minimise or maximise box, in the Japanese dialog
@@ -56,3 +58,16 @@ Dialog& OpenTagDialog(Editor& editor, QPointer<QWidget>& slot)
 // A label that names a text or combo box for the keyboard and for assistive
 // technology.
 QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);
+
+// For the dialogs placed control by control (find, replace): places a control
+// at its designed place in twips, grown to its size hint where its caption
+// needs more room in this platform's fonts.
+void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);
+// Fixes a dialog's size: the designed client area in twips, grown so that
+// every control fits.
+void FixDialogSize(QWidget* dialog, int widthTwips, int heightTwips);
+// A button that is never the default one, so Enter does not press it.
+QPushButton* ButtonWithoutDefault(const QString& objectName, const QString& caption, QWidget* parent);
+// In a dialog without a default or cancel button, Enter and Esc press
+// nothing: true when the key was one of them and has been taken.
+bool SwallowEnterAndEscape(QKeyEvent* e);

@@ -41,7 +41,8 @@ void DockPalette(Editor& editor, ToolPalette& palette)
 {
     const QRect screen = editor.platform.ScreenGeometry();
     const QSize outer = palette.OuterSize();
-    palette.MoveOuterTo(QPoint(screen.x() + screen.width() - outer.width(),
+    // A window's position is that of its frame's top left.
+    palette.move(QPoint(screen.x() + screen.width() - outer.width(),
                                screen.y() + (screen.height() - outer.height()) / 2));
 }
 

@@ -167,8 +167,6 @@ QSize ToolPalette::OuterSize() const
     return size() + (frameGeometry().size() - geometry().size());
 }
 
-void ToolPalette::MoveOuterTo(const QPoint& topLeft) { move(topLeft); }
-
 int ToolPalette::CurrentTab() const { return pages_->currentIndex(); }
 
 void ToolPalette::SetCurrentTab(int tab)

@@ -26,8 +26,6 @@ public:
 
     // The size the window takes on screen, frame included, in pixels.
     QSize OuterSize() const;
-    // Moves the window so that its frame's top left lands at the point.
-    void MoveOuterTo(const QPoint& topLeft);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -20,38 +20,8 @@ namespace {
 
 constexpr int kClientWidthTwips = 6600;
 constexpr int kClientHeightTwips = 1185;
-constexpr double kDialogPoints = 9;
-constexpr int kMarginPixels = 8;
-
-QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    // No default button: Enter presses nothing.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 }  // namespace
-
-void PlaceInTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    const QSize hint = widget->sizeHint();
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), qMax(TwipsToPixels(width), hint.width()),
-                        qMax(TwipsToPixels(height), hint.height()));
-}
-
-void FixDialogSize(QWidget* dialog, int widthTwips, int heightTwips)
-{
-    int right = TwipsToPixels(widthTwips);
-    int bottom = TwipsToPixels(heightTwips);
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        right = qMax(right, child->geometry().right() + 1 + kMarginPixels);
-        bottom = qMax(bottom, child->geometry().bottom() + 1 + kMarginPixels / 2);
-    }
-    dialog->setFixedSize(right, bottom);
-}
 
 FindDialog::FindDialog(Editor& editor)
     : QDialog(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -62,7 +32,7 @@ FindDialog::FindDialog(Editor& editor)
     setWindowTitle(QStringLiteral("検索"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), kDialogPoints));
+    setFont(DialogFont());
 
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -76,8 +46,8 @@ FindDialog::FindDialog(Editor& editor)
     option1_[0]->setObjectName(QStringLiteral("Option1_0"));
     option1_[1] = new QRadioButton(QStringLiteral("下方向(&U)"), frame1);
     option1_[1]->setObjectName(QStringLiteral("Option1_1"));
-    command1_ = MakeButton(QStringLiteral("Command1"), QStringLiteral("検索(&F)"), this);
-    command2_ = MakeButton(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
+    command1_ = ButtonWithoutDefault(QStringLiteral("Command1"), QStringLiteral("検索(&F)"), this);
+    command2_ = ButtonWithoutDefault(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
 
     PlaceInTwips(label1, 120, 120, 1815, 255);
     PlaceInTwips(text1_, 1680, 120, 3615, 270);
@@ -136,16 +106,8 @@ FindDialog::FindDialog(Editor& editor)
 
 void FindDialog::keyPressEvent(QKeyEvent* e)
 {
-    // Neither Enter nor Esc presses a button.
-    switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
+    if (!SwallowEnterAndEscape(e))
         QDialog::keyPressEvent(e);
-    }
 }
 
 void ShowFindDialog(Editor& editor)

@@ -34,13 +34,6 @@ private:
     QPushButton* command2_ = nullptr;
 };
 
-// Places a control of a dialog at its designed place in twips, grown to its
-// size hint where its caption needs more room in this platform's fonts.
-void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);
-// Fixes a dialog's size: the designed client area in twips, grown so that
-// every control fits.
-void FixDialogSize(QWidget* dialog, int widthTwips, int heightTwips);
-
 // Edit menu "検索": opens the find dialog with the selected text, or else the
 // last text searched for, and returns at once; the dialog finishes by itself.
 void ShowFindDialog(Editor& editor);

@@ -1,7 +1,6 @@
 #include "search/replace_dialog.h"
 
 #include "palette/palette_visibility.h"
-#include "search/find_dialog.h"
 #include "search/replace_all.h"
 #include "shell/editor.h"
 #include "shell/text_area.h"
@@ -16,14 +15,6 @@ namespace {
 
 constexpr int kClientWidthTwips = 4680;
 constexpr int kClientHeightTwips = 1170;
-
-QPushButton* MakeButton(const QString& objectName, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
 
 }  // namespace
 
@@ -41,8 +32,8 @@ ReplaceDialog::ReplaceDialog(Editor& editor)
     text2_->setObjectName(QStringLiteral("Text2"));
     auto* label2 = BuddyLabel(QStringLiteral("置換後の文字"), text2_, this);
     label2->setObjectName(QStringLiteral("Label2"));
-    command1_ = MakeButton(QStringLiteral("Command1"), QStringLiteral("一括置換"), this);
-    command2_ = MakeButton(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
+    command1_ = ButtonWithoutDefault(QStringLiteral("Command1"), QStringLiteral("一括置換"), this);
+    command2_ = ButtonWithoutDefault(QStringLiteral("Command2"), QStringLiteral("キャンセル"), this);
 
     // The labels reach only as far as their boxes.
     PlaceInTwips(label1, 120, 120, 1815, 255);
@@ -66,28 +57,16 @@ ReplaceDialog::ReplaceDialog(Editor& editor)
 
 void ReplaceDialog::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        return;
-    default:
+    if (!SwallowEnterAndEscape(e))
         QWidget::keyPressEvent(e);
-    }
 }
 
 void ShowReplaceDialog(Editor& editor)
 {
     const QString selected = editor.Text1().SelText();
     const QString proposal = selected.isEmpty() ? editor.state.FindText : selected;
-    if (!editor.form9)
-        editor.form9 = new ReplaceDialog(editor);
-    auto* dialog = static_cast<ReplaceDialog*>(editor.form9.data());
-    dialog->Text1().setText(proposal);
     HidePalette(editor);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    dialog->Text1().setFocus(Qt::OtherFocusReason);
+    ReplaceDialog& dialog = OpenTagDialog<ReplaceDialog>(editor, editor.form9);
+    dialog.Text1().setText(proposal);
+    dialog.Text1().setFocus(Qt::OtherFocusReason);
 }

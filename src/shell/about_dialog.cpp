@@ -53,7 +53,7 @@ AboutDialog::AboutDialog(Editor& editor)
     setWindowTitle(QStringLiteral("バージョン情報"));
     const QIcon icon(QStringLiteral(":/icons/app.svg"));
     setWindowIcon(icon);
-    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(DialogFont());
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));

@@ -26,6 +26,8 @@ void SetFontFace(QFont& font, const QString& face)
     font.setFamilies(faces);
 }
 
+QFont DialogFont() { return EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 9); }
+
 QFont EditorFont(const QString& face, double points)
 {
     QFont font;

@@ -42,7 +42,7 @@ StartupFileDialog::StartupFileDialog(Editor& editor)
     setObjectName(QStringLiteral("Form13"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("起動時に開くされるファイル"));
-    setFont(EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(DialogFont());
     const Twips twips{std::max(1.0, fontMetrics().height() / kDesignTextPixels)};
 
     frame1_ = new QGroupBox(QStringLiteral("設定"), this);

@@ -160,8 +160,6 @@ qsizetype TextArea::SelLength() const
 
 void TextArea::SetSelStart(qsizetype position) { SetSelection(position, 0); }
 
-void TextArea::SetSelLength(qsizetype length) { SetSelection(SelStart(), length); }
-
 void TextArea::SetSelection(qsizetype start, qsizetype length)
 {
     QTextCursor cursor = textCursor();

@@ -22,7 +22,6 @@ public:
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected
     qsizetype SelLength() const;
-    void SetSelLength(qsizetype length);   // selects from SelStart on
     void SetSelection(qsizetype start, qsizetype length);
     QString SelText() const;
     // Replaces the selection; afterwards nothing is selected and the caret

@@ -21,14 +21,7 @@ private slots:
 
 namespace {
 
-BgmDialog& Open(EditorFixture& f)
-{
-    f.Trigger("BGM");
-    auto* dialog = qobject_cast<BgmDialog*>(f.editor().form7.data());
-    if (!dialog)
-        qFatal("the background music dialog did not open");
-    return *dialog;
-}
+BgmDialog& Open(EditorFixture& f) { return f.OpenByMenu<BgmDialog>("BGM", &Editor::form7); }
 
 }  // namespace
 

@@ -25,14 +25,7 @@ private slots:
 
 namespace {
 
-FontDialog& Open(EditorFixture& f)
-{
-    f.Trigger("フォント");
-    auto* dialog = qobject_cast<FontDialog*>(f.editor().form4.data());
-    if (!dialog)
-        qFatal("the font dialog did not open");
-    return *dialog;
-}
+FontDialog& Open(EditorFixture& f) { return f.OpenByMenu<FontDialog>("フォント", &Editor::form4); }
 
 }  // namespace
 

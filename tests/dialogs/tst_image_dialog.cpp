@@ -26,14 +26,7 @@ private slots:
 
 namespace {
 
-ImageDialog& Open(EditorFixture& f)
-{
-    f.Trigger("画像");
-    auto* dialog = qobject_cast<ImageDialog*>(f.editor().form6.data());
-    if (!dialog)
-        qFatal("the image dialog did not open");
-    return *dialog;
-}
+ImageDialog& Open(EditorFixture& f) { return f.OpenByMenu<ImageDialog>("画像", &Editor::form6); }
 
 // Types text into the box or combo box of the dialog with that object name.
 void Type(ImageDialog& dialog, const QString& name, const QString& text)

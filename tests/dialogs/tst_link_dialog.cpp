@@ -21,14 +21,7 @@ private slots:
 
 namespace {
 
-LinkDialog& Open(EditorFixture& f)
-{
-    f.Trigger("リンク");
-    auto* dialog = qobject_cast<LinkDialog*>(f.editor().form8.data());
-    if (!dialog)
-        qFatal("the link dialog did not open");
-    return *dialog;
-}
+LinkDialog& Open(EditorFixture& f) { return f.OpenByMenu<LinkDialog>("リンク", &Editor::form8); }
 
 }  // namespace
 

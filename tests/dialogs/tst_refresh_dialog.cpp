@@ -24,14 +24,7 @@ private slots:
 
 namespace {
 
-RefreshDialog& Open(EditorFixture& f)
-{
-    f.Trigger("ダイナミックドキュメント");
-    auto* dialog = qobject_cast<RefreshDialog*>(f.editor().form10.data());
-    if (!dialog)
-        qFatal("the dynamic document dialog did not open");
-    return *dialog;
-}
+RefreshDialog& Open(EditorFixture& f) { return f.OpenByMenu<RefreshDialog>("ダイナミックドキュメント", &Editor::form10); }
 
 }  // namespace
 

@@ -31,6 +31,17 @@ struct EditorFixture {
     // Clicks a button of the palette or the main toolbar by key.
     bool ClickPalette(const QString& key);
     bool ClickToolbar(const QString& key);
+    // Triggers a menu item and returns the dialog it opened in the editor's
+    // slot; stops the test program when none opened.
+    template <class Dialog>
+    Dialog& OpenByMenu(const QString& menuItem, QPointer<QWidget> Editor::*slot)
+    {
+        Trigger(menuItem);
+        auto* dialog = qobject_cast<Dialog*>((editor().*slot).data());
+        if (!dialog)
+            qFatal("%s opened no %s", qPrintable(menuItem), Dialog::staticMetaObject.className());
+        return *dialog;
+    }
     // Puts text into the text area as a new document and selects a range.
     void SetDocument(const QString& text, qsizetype selStart = 0, qsizetype selLength = 0);
 };
