@@ -5,6 +5,7 @@
 // over the same text held as one string; the ratio of the two is the figure to
 // watch. "first" presses come right after a change of the document and so
 // include reading the text area's text; the others follow a press.
+#include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "platform/qt_platform.h"
 #include "search/find.h"
@@ -13,7 +14,6 @@
 #include "shell/text_area.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -128,16 +128,4 @@ BENCHMARK(FindNextPress)->Apply(PressArguments);
 BENCHMARK(IndexOfBaseline)->Apply(BaselineArguments);
 BENCHMARK(ReadWidgetText)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keep the editor's start-up away from the user's own settings.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

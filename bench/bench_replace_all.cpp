@@ -3,6 +3,7 @@
 // text area holds the result as one undoable step. The baseline is loading
 // the same result into the text area as a new document; the ratio of the two
 // is the figure to watch. Undo of the replacement is measured as well.
+#include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "search/replace_dialog.h"
 #include "shell/application.h"
@@ -141,13 +142,4 @@ BENCHMARK(ReplaceAllPress)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReplaceAllUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

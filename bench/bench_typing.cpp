@@ -1,6 +1,7 @@
 // The per-keystroke path on small and large documents: one typed character
 // (key event, the text area's own insert and the change handler) and one
 // tag insertion, at the start, middle and end of the document.
+#include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "platform/qt_platform.h"
 #include "shell/application.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -110,16 +110,4 @@ void Arguments(benchmark::internal::Benchmark* b)
 BENCHMARK(TypeCharacter)->Apply(Arguments);
 BENCHMARK(InsertTag)->Apply(Arguments);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The settings of a fresh user, never the real ones.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

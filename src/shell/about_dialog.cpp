@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 

@@ -19,10 +19,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
-#include <cmath>
 
 namespace {
 
