@@ -1,4 +1,4 @@
-#include "shell/document_codec.h"
+#include "document/document_codec.h"
 
 #include <benchmark/benchmark.h>
 

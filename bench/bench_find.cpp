@@ -11,7 +11,7 @@
 #include "search/find.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QTextDocument>

@@ -8,7 +8,7 @@
 #include "search/replace_dialog.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QLineEdit>

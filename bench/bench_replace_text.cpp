@@ -1,4 +1,4 @@
-#include "dialogs/replace_text.h"
+#include "document/replace_text.h"
 
 #include <benchmark/benchmark.h>
 

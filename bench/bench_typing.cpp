@@ -6,7 +6,7 @@
 #include "platform/qt_platform.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 #include "tags/insertion.h"
 
 #include <QApplication>

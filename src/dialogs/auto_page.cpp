@@ -1,9 +1,9 @@
 #include "dialogs/auto_page.h"
 
 #include "dialogs/body_color_dialog.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 #include "tags/insertion.h"
 
 namespace {

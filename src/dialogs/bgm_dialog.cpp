@@ -1,8 +1,8 @@
 #include "dialogs/bgm_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
 #include "tags/insertion.h"
 
 #include <QCheckBox>

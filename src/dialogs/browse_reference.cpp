@@ -1,7 +1,7 @@
 #include "dialogs/browse_reference.h"
 
-#include "dialogs/replace_text.h"
-#include "shell/editor.h"
+#include "document/replace_text.h"
+#include "editor/editor.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "dialogs/color_picker.h"
 
 #include "dialogs/color_field_owner.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "dialogs/font_dialog.h"
 
 #include "dialogs/color_picker.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 #include <QComboBox>
 #include <QGridLayout>

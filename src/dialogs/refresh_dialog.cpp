@@ -1,9 +1,9 @@
 #include "dialogs/refresh_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "dialogs/tag_dialog.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "shell/main_window.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 
 namespace {
 
-using B = PaletteButtonSpec;
+using B = PaletteButtonRow;
 constexpr B kHidden{"", u""};
 
 const std::array kFile{
@@ -46,17 +46,17 @@ const std::array kTable{
 };
 
 const std::array kTabs{
-    PaletteTabSpec{u"ファイル", 0, kFile},
-    PaletteTabSpec{u"ページ", 1, kPage},
-    PaletteTabSpec{u"テキスト", 2, kText},
-    PaletteTabSpec{u"フォント", 3, kFont},
-    PaletteTabSpec{u"リンク", 4, kLink},
-    PaletteTabSpec{u"フォーム", 5, kForm},
-    PaletteTabSpec{u"表", 8, kTable},
-    PaletteTabSpec{u"フレーム", 7, kFrame},
-    PaletteTabSpec{u"イメージ", 6, kImage},
+    PaletteTabRow{u"ファイル", 0, kFile},
+    PaletteTabRow{u"ページ", 1, kPage},
+    PaletteTabRow{u"テキスト", 2, kText},
+    PaletteTabRow{u"フォント", 3, kFont},
+    PaletteTabRow{u"リンク", 4, kLink},
+    PaletteTabRow{u"フォーム", 5, kForm},
+    PaletteTabRow{u"表", 8, kTable},
+    PaletteTabRow{u"フレーム", 7, kFrame},
+    PaletteTabRow{u"イメージ", 6, kImage},
 };
 
 }  // namespace
 
-std::span<const PaletteTabSpec> PaletteTabs() { return kTabs; }
+std::span<const PaletteTabRow> PaletteTabs() { return kTabs; }

@@ -1,6 +1,6 @@
 #include "palette/toggle_toolbar.h"
 
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "shell/main_window.h"
 
 #include <QToolBar>

@@ -4,9 +4,9 @@
 
 #include "palette/dispatch.h"
 #include "palette/palette_buttons.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "shell/main_window.h"
 
 #include <QButtonGroup>
@@ -81,7 +81,7 @@ ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
     QFont tabFont = EditorFont(QStringLiteral("ＭＳ Ｐゴシック"), 8.25);
     const auto tabSpecs = PaletteTabs();
     for (int tab = 0; tab < int(tabSpecs.size()); ++tab) {
-        const PaletteTabSpec& spec = tabSpecs[tab];
+        const PaletteTabRow& spec = tabSpecs[tab];
         QToolButton* tabButton = MakeTabButton(QString::fromUtf16(spec.caption), tabControl_);
         tabButton->setObjectName(QStringLiteral("SSTab1_tab%1").arg(tab));
         tabButton->setFont(tabFont);
@@ -99,7 +99,7 @@ ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
         buttons->setContentsMargins(0, 0, 0, 0);
         buttons->setSpacing(0);
         int shown = 0;
-        for (const PaletteButtonSpec& b : spec.buttons) {
+        for (const PaletteButtonRow& b : spec.buttons) {
             const QString key = QString::fromLatin1(b.key);
             const QString tooltip = QString::fromUtf16(b.tooltip);
             auto* button = new QToolButton(toolbar);

@@ -1,8 +1,8 @@
 #include "search/find.h"
 
 #include "platform/platform.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 #include <QTextDocument>
 #include <QVarLengthArray>

@@ -2,10 +2,10 @@
 
 #include "dialogs/tag_dialog.h"
 #include "search/find.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "search/replace_all.h"
 
-#include "dialogs/replace_text.h"
-#include "palette/palette_visibility.h"
+#include "document/replace_text.h"
+#include "editor/palette_visibility.h"
 #include "platform/platform.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 QString ReplaceResultMessage(qsizetype count)
 {

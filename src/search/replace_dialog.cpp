@@ -1,9 +1,9 @@
 #include "search/replace_dialog.h"
 
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "search/replace_all.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 #include <QIcon>
 #include <QKeyEvent>

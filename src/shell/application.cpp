@@ -3,7 +3,7 @@
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,10 @@
 #include "shell/document_files.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/document_io.h"
-#include "shell/editor.h"
+#include "editor/palette_visibility.h"
+#include "document/document_io.h"
+#include "editor/editor.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QDir>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "shell/edit_commands.h"
 
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 void UndoEdit(Editor& editor)
 {

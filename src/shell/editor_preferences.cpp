@@ -1,12 +1,12 @@
 #include "shell/editor_preferences.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/color_value.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
-#include "shell/settings_keys.h"
+#include "editor/palette_visibility.h"
+#include "editor/color_value.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
+#include "editor/settings_keys.h"
 #include "shell/startup_file_dialog.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QFontInfo>
 

@@ -1,7 +1,7 @@
 #include "shell/help.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
 
 #include <QDir>
 #include <QFileInfo>

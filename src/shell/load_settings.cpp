@@ -1,10 +1,10 @@
 #include "shell/load_settings.h"
 
-#include "shell/color_value.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
-#include "shell/settings_keys.h"
-#include "shell/text_area.h"
+#include "editor/color_value.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
+#include "editor/settings_keys.h"
+#include "editor/text_area.h"
 
 namespace {
 

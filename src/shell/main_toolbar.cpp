@@ -5,17 +5,17 @@
 namespace {
 
 const std::array kButtons{
-    ToolbarButtonSpec{"new", u"新規作成"},
-    ToolbarButtonSpec{"mopen", u"開く"},
-    ToolbarButtonSpec{"uwagaki", u"上書き保存"},
-    ToolbarButtonSpec{"mprint", u""},
-    ToolbarButtonSpec{"cut", u""},
-    ToolbarButtonSpec{"copy", u""},
-    ToolbarButtonSpec{"hari", u""},
-    ToolbarButtonSpec{"undo", u"元に戻す"},
-    ToolbarButtonSpec{"www", u"ブラウザーでプレビュー"},
+    ToolbarButtonRow{"new", u"新規作成"},
+    ToolbarButtonRow{"mopen", u"開く"},
+    ToolbarButtonRow{"uwagaki", u"上書き保存"},
+    ToolbarButtonRow{"mprint", u""},
+    ToolbarButtonRow{"cut", u""},
+    ToolbarButtonRow{"copy", u""},
+    ToolbarButtonRow{"hari", u""},
+    ToolbarButtonRow{"undo", u"元に戻す"},
+    ToolbarButtonRow{"www", u"ブラウザーでプレビュー"},
 };
 
 }  // namespace
 
-std::span<const ToolbarButtonSpec> MainToolbarButtons() { return kButtons; }
+std::span<const ToolbarButtonRow> MainToolbarButtons() { return kButtons; }

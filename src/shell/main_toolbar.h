@@ -4,9 +4,9 @@
 
 // The buttons of the main window's toolbar, left to right. A click runs the
 // command of the button's key.
-struct ToolbarButtonSpec {
+struct ToolbarButtonRow {
     const char* key;
     const char16_t* tooltip;  // u"" for none
 };
 
-std::span<const ToolbarButtonSpec> MainToolbarButtons();
+std::span<const ToolbarButtonRow> MainToolbarButtons();

@@ -3,14 +3,14 @@
 #include "platform/twips.h"
 
 #include "palette/dispatch.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "shell/document_files.h"
 #include "shell/edit_commands.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 #include "tags/enter_keys.h"
 
 #include <QAction>
@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <vector>
 
 namespace {
 
@@ -60,7 +62,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
 
     BuildMenus();
-    undoItem_ = MenuAction(QStringLiteral("元に戻す"));
+    undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
@@ -72,46 +74,45 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
 void MainWindow::BuildMenus()
 {
-    QHash<QString, QMenu*> menus;
-    const auto table = MenuTable();
-    for (size_t i = 0; i < table.size(); ++i) {
-        const MenuItemSpec& item = table[i];
-        const QString name = QString::fromUtf16(item.name);
-        const QString caption = QString::fromUtf16(item.caption);
-        QMenu* parent = item.level == 1 ? nullptr : menus.value(QString::fromUtf16(item.parent));
-        const bool submenu = i + 1 < table.size() && table[i + 1].level > item.level;
+    // The menu open at each level while the rows are read; level 0 is the bar.
+    std::vector<QMenu*> open{nullptr};
+    for (const MenuRow& row : MenuTable()) {
+        Q_ASSERT(row.level >= 1 && size_t(row.level) <= open.size());
+        open.resize(size_t(row.level));
+        QMenu* parent = open.back();
+        const QString name = QString::fromUtf16(row.name);
+        const QString caption = QString::fromUtf16(row.caption);
         QAction* action = nullptr;
-        if (submenu) {
+        switch (row.kind) {
+        case MenuKind::Menu: {
             QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
             menu->setObjectName(name + QStringLiteral("_menu"));
-            menus.insert(name, menu);
+            open.push_back(menu);
             action = menu->menuAction();
-        } else if (caption == QLatin1String("-")) {
+            break;
+        }
+        case MenuKind::Separator:
             action = parent->addSeparator();
-        } else {
+            break;
+        case MenuKind::Item: {
+            Q_ASSERT(row.run);
             action = parent->addAction(caption);
-            if (*item.shortcut)
-                action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-            if (item.run) {
-                const Command run = item.run;
-                connect(action, &QAction::triggered, this, [this, run, action] {
-                    // A ticked item's command sets the tick itself.
-                    if (action->isCheckable())
-                        action->setChecked(!action->isChecked());
-                    run(editor_);
-                });
-            } else {
-                // Its command is not part of this build yet.
-                action->setEnabled(false);
-            }
+            if (*row.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+            action->setCheckable(row.checkable);
+            action->setChecked(row.initial == MenuInitial::Ticked);
+            action->setEnabled(row.initial != MenuInitial::Disabled);
+            const Command run = row.run;
+            connect(action, &QAction::triggered, this, [this, run, action] {
+                // A ticked item's command sets the tick itself.
+                if (action->isCheckable())
+                    action->setChecked(!action->isChecked());
+                run(editor_);
+            });
+            break;
+        }
         }
         action->setObjectName(name);
-        if (item.initial != MenuInitial::Enabled || item.run == ToggleAutoHide)
-            action->setCheckable(item.initial != MenuInitial::Disabled);
-        if (item.initial == MenuInitial::Disabled)
-            action->setEnabled(false);
-        if (item.initial == MenuInitial::Ticked)
-            action->setChecked(true);
     }
 }
 
@@ -123,7 +124,7 @@ void MainWindow::BuildToolbar()
     toolbar1_->setFloatable(false);
     toolbar1_->setIconSize(QSize(20, 20));
     toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarButtonSpec& spec : MainToolbarButtons()) {
+    for (const ToolbarButtonRow& spec : MainToolbarButtons()) {
         const QString key = QString::fromLatin1(spec.key);
         const QString tooltip = QString::fromUtf16(spec.tooltip);
         QAction* action = toolbar1_->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(key)), QString());
@@ -140,7 +141,10 @@ void MainWindow::BuildToolbar()
 
 QAction* MainWindow::MenuAction(const QString& name) const
 {
-    return findChild<QAction*>(name);
+    QAction* action = findChild<QAction*>(name);
+    if (!action)
+        qFatal("The menu table has no item named %s", qUtf8Printable(name));
+    return action;
 }
 
 bool MainWindow::IsMenuTicked(const QString& name) const

@@ -1,21 +1,31 @@
 #pragma once
 
-#include "shell/editor.h"
+#include "editor/editor.h"
 
 #include <span>
 
-// The main window's menu tree as data, in menu order. Level 1 items sit on
-// the menu bar; each item's parent is the nearest earlier item one level up.
+// The main window's menu tree as data, in menu order. Level 1 rows sit on the
+// menu bar; a row's parent is the nearest earlier menu row one level up.
+enum class MenuKind { Menu, Item, Separator };
 enum class MenuInitial { Enabled, Disabled, Ticked };
 
-struct MenuItemSpec {
+struct MenuRow {
     int level;
-    const char16_t* parent;   // name of the parent item; u"" on the menu bar
-    const char16_t* name;     // object name of the action
-    const char16_t* caption;  // "-" for a separator
-    const char* shortcut;     // QKeySequence text, "" for none
-    MenuInitial initial;
-    Command run;              // nullptr for a submenu or a separator
+    MenuKind kind;
+    const char16_t* name;      // object name of the action (or of the menu's action)
+    const char16_t* caption;   // empty for a separator
+    const char* shortcut = "";  // QKeySequence text, "" for none
+    MenuInitial initial = MenuInitial::Enabled;
+    bool checkable = false;
+    Command run = nullptr;     // every item has one; menus and separators none
 };
 
-std::span<const MenuItemSpec> MenuTable();
+std::span<const MenuRow> MenuTable();
+
+// The items that other code finds by name.
+namespace menu_items {
+inline constexpr char16_t Undo[] = u"元に戻す";
+inline constexpr char16_t Toolbox[] = u"ツールボックス";
+inline constexpr char16_t AutoHide[] = u"自動的に隠す";
+inline constexpr char16_t Toolbar[] = u"ツールバー";
+}  // namespace menu_items

@@ -1,9 +1,9 @@
 #include "shell/print_preview.h"
 
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "shell/document_files.h"
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
 #include "shell/document_files.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
-#include "shell/settings_keys.h"
+#include "editor/settings_keys.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,11 +2,11 @@
 
 #include "platform/twips.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
-#include "shell/editor_font.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
+#include "editor/editor_font.h"
 #include "shell/main_window.h"
-#include "shell/settings_keys.h"
+#include "editor/settings_keys.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "tags/insertion.h"
 
-#include "shell/editor.h"
-#include "shell/text_area.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
 
 void InsertAtCaret(Editor& editor, const QString& text)
 {

@@ -1,7 +1,7 @@
 #include "tags/prompted_tags.h"
 
-#include "palette/palette_visibility.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/text_area.h"
 #include "tags/insertion.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "dialogs/auto_page.h"
 #include "dialogs/body_color_dialog.h"
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 #include "dialogs/browse_reference.h"
 #include "dialogs/color_picker.h"
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "dialogs/color_picker.h"
 #include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 
 #include <QLabel>
 #include <QLineEdit>

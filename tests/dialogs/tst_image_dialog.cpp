@@ -3,7 +3,7 @@
 #include "dialogs/image_dialog.h"
 #include "editor_fixture.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,10 +4,10 @@
 // dialogs and the colour picker work side by side on the document as it
 // stands; every box is named for assistive technology; no caption is clipped.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
-#include "shell/editor.h"
+#include "editor/palette_visibility.h"
+#include "editor/editor.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

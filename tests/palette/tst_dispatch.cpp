@@ -4,10 +4,10 @@
 // same command run from its menu item (or with the text it must give).
 #include "editor_fixture.h"
 #include "palette/dispatch.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QSet>

@@ -3,10 +3,10 @@
 #include "editor_fixture.h"
 #include "palette/dispatch.h"
 #include "palette/palette_buttons.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -98,7 +98,7 @@ void TestPalette::tabsAndButtons()
         QCOMPARE(header->y() == p->TabButton(tab - tab % 3)->y(), true);
         header->click();
         QCOMPARE(p->CurrentTab(), tab);
-        const PaletteTabSpec& spec = PaletteTabs()[tab];
+        const PaletteTabRow& spec = PaletteTabs()[tab];
         QWidget* toolbar = p->findChild<QWidget*>(QStringLiteral("Toolbar1_%1").arg(spec.toolbarIndex));
         QVERIFY(toolbar);
         QVERIFY(toolbar->isVisible());
@@ -299,7 +299,7 @@ void TestPalette::buttonRunsTheMenuCommand()
             // Bring the button's tab to the front, as a user would.
             const auto tabs = PaletteTabs();
             for (int tab = 0; tab < int(tabs.size()); ++tab)
-                for (const PaletteButtonSpec& b : tabs[tab].buttons)
+                for (const PaletteButtonRow& b : tabs[tab].buttons)
                     if (key == QLatin1String(b.key))
                         f.palette()->TabButton(tab)->click();
             [&] { QVERIFY(f.ClickPalette(key)); }();

@@ -5,7 +5,7 @@
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

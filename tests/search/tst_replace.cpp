@@ -1,10 +1,10 @@
 // The replace dialog: replacing every occurrence as one undoable step, the
 // result message, the dialog staying open, and the palette while it is open.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "search/replace_dialog.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The Help menu: the About box and the help document.
 #include "editor_fixture.h"
 #include "palette/palette_buttons.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/about_dialog.h"
 #include "shell/help.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -167,17 +167,17 @@ void AboutHelpTest::helpDescribesEveryCommand()
     const QString help = ReadText(path);
     QVERIFY2(!help.isEmpty(), qPrintable(path));
     QStringList missing;
-    for (const MenuItemSpec& item : MenuTable()) {
+    for (const MenuRow& item : MenuTable()) {
         const QString caption = QString::fromUtf16(item.caption);
         if (caption == QLatin1String("-"))
             continue;
         if (!help.contains(PlainCaption(caption)))
             missing << PlainCaption(caption);
     }
-    for (const PaletteTabSpec& tab : PaletteTabs()) {
+    for (const PaletteTabRow& tab : PaletteTabs()) {
         if (!help.contains(QString::fromUtf16(tab.caption)))
             missing << QString::fromUtf16(tab.caption);
-        for (const PaletteButtonSpec& button : tab.buttons) {
+        for (const PaletteButtonRow& button : tab.buttons) {
             const QString tooltip = QString::fromUtf16(button.tooltip);
             if (!tooltip.isEmpty() && !help.contains(tooltip))
                 missing << tooltip;

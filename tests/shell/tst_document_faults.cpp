@@ -3,7 +3,7 @@
 // modified so that nothing is lost.
 #include "editor_fixture.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QDir>
 #include <QFile>

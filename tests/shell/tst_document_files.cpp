@@ -3,11 +3,11 @@
 // written, which file the document belongs to, and the questions asked
 // before a modified document would be replaced.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/document_files.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAction>
 #include <QFile>

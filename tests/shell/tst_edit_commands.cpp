@@ -2,7 +2,7 @@
 #include "editor_fixture.h"
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAction>
 #include <QMenuBar>

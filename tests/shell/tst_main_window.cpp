@@ -1,11 +1,11 @@
 // The main window as it starts: menu tree, toolbar, start-up sequence,
 // restored appearance and the layout rule.
 #include "editor_fixture.h"
-#include "shell/color_value.h"
+#include "editor/color_value.h"
 #include "shell/document_files.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QAction>
 #include <QMenu>

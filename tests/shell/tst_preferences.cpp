@@ -1,15 +1,15 @@
 // The Settings menu: the start-up file dialog, the editor font and the
 // background colour, each applied and stored so that the next start has them.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "platform/qt_platform.h"
-#include "shell/color_value.h"
+#include "editor/color_value.h"
 #include "shell/document_files.h"
 #include "shell/editor_preferences.h"
 #include "shell/main_window.h"
 #include "shell/startup_file_dialog.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>

@@ -1,11 +1,11 @@
 // Printing the source text and previewing the page in the browser.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "platform/qt_platform.h"
-#include "shell/editor_font.h"
+#include "editor/editor_font.h"
 #include "shell/main_window.h"
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The seventeen prompted tag commands, run from their menu items and palette
 // buttons with scripted answers.
 #include "editor_fixture.h"
-#include "palette/palette_visibility.h"
-#include "shell/text_area.h"
+#include "editor/palette_visibility.h"
+#include "editor/text_area.h"
 #include "tags/prompted_tags.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // The document view of the text area: CR LF line breaks, positions with CR LF
 // counting two, and texts that must come back exactly as they were set.
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

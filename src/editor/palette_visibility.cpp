@@ -1,7 +1,7 @@
-#include "palette/palette_visibility.h"
+#include "editor/palette_visibility.h"
 
 #include "palette/tool_palette.h"
-#include "shell/editor.h"
+#include "editor/editor.h"
 #include "shell/main_window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/color_value.h"
+#include "editor/color_value.h"
 
 namespace {
 

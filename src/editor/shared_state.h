@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/document_codec.h"
+#include "document/document_codec.h"
 
 #include <QString>
 
@@ -26,6 +26,8 @@ struct SharedState {
 
     // The encoding the document was read in; new documents use CP932.
     TextEncoding DocumentEncoding = TextEncoding::Cp932;
+    // The line-end style of the document; new documents use CR LF.
+    LineEnd DocumentLineEnd = LineEnd::CrLf;
     // The duplicate CP932 codes the document's file used, written back alike.
     Cp932Spellings DocumentSpellings;
 };

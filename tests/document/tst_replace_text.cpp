@@ -1,5 +1,5 @@
 // Substring replacement and the conversion of chosen paths into references.
-#include "dialogs/replace_text.h"
+#include "document/replace_text.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/document_codec.h"
+#include "document/document_codec.h"
 
 #include <QByteArray>
 #include <QString>

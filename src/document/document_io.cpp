@@ -1,4 +1,4 @@
-#include "shell/document_io.h"
+#include "document/document_io.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/editor_font.h"
+#include "editor/editor_font.h"
 
 #include <QStringList>
 

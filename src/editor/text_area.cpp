@@ -1,4 +1,4 @@
-#include "shell/text_area.h"
+#include "editor/text_area.h"
 
 #include "platform/twips.h"
 

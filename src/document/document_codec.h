@@ -19,6 +19,9 @@
 
 enum class TextEncoding { Cp932, EucJp, Iso2022Jp, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
+// The line-end style a document writes its breaks in.
+enum class LineEnd { CrLf, Lf };
+
 struct DecodedDocument {
     QString text;           // reading rule applied: CR LF breaks, no final break
     TextEncoding encoding;  // the encoding the bytes were read in

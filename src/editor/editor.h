@@ -2,7 +2,7 @@
 
 #include "platform/common_dialog.h"
 #include "platform/platform.h"
-#include "shell/shared_state.h"
+#include "editor/shared_state.h"
 
 #include <QPointer>
 #include <QWidget>
