@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogs/color_field_owner.h"
 #include "dialogs/color_picker.h"
 #include "dialogs/tag_dialog.h"
 
@@ -18,15 +17,16 @@ class QPushButton;
 // that OK inserts at the caret. During an automatic page creation its OK also
 // writes the heading and the end of the page. The preview beside the colour
 // rows follows the colour picker's OK.
-class BodyColorDialog : public TagDialog, public ColorFieldOwner, public ColorPreviewOwner {
+class BodyColorDialog : public TagDialog {
     Q_OBJECT
 public:
     explicit BodyColorDialog(Editor& editor);
 
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
-    void SetColorField(int slot, const QString& code) override;
-    void SetPreviewColor(int slot, const QColor& color) override;
+    void SetColorField(int slot, const QString& code);
+    // The picked colour itself, beside its code, in the preview.
+    void SetPreviewColor(int slot, const QColor& color);
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;

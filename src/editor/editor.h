@@ -7,7 +7,18 @@
 #include <QPointer>
 #include <QWidget>
 
+class AboutDialog;
+class BgmDialog;
+class BodyColorDialog;
+class ColorPickerDialog;
+class FindDialog;
+class FontDialog;
+class ImageDialog;
+class LinkDialog;
 class MainWindow;
+class RefreshDialog;
+class ReplaceDialog;
+class StartupFileDialog;
 class TextArea;
 class ToolPalette;
 
@@ -26,19 +37,19 @@ public:
     MainWindow* form1 = nullptr;       // the main window, for the whole run
     QPointer<ToolPalette> form2;       // the tool palette while it exists
 
-    // The other windows while they are open (null when closed). Each window's
-    // own module casts to its class; a new opening after a close starts anew.
-    QPointer<QWidget> form3;   // About box
-    QPointer<QWidget> form4;   // font dialog
-    QPointer<QWidget> form5;   // colour picker
-    QPointer<QWidget> form6;   // image dialog
-    QPointer<QWidget> form7;   // background music dialog
-    QPointer<QWidget> form8;   // link dialog
-    QPointer<QWidget> form9;   // replace dialog
-    QPointer<QWidget> form10;  // dynamic document dialog
-    QPointer<QWidget> form12;  // find dialog
-    QPointer<QWidget> form13;  // start-up file dialog
-    QPointer<QWidget> fcolor;  // body colours dialog
+    // The other windows while they are open (null when closed); a new
+    // opening after a close starts anew.
+    QPointer<AboutDialog> form3;
+    QPointer<FontDialog> form4;
+    QPointer<ColorPickerDialog> form5;
+    QPointer<ImageDialog> form6;
+    QPointer<BgmDialog> form7;
+    QPointer<LinkDialog> form8;
+    QPointer<ReplaceDialog> form9;
+    QPointer<RefreshDialog> form10;  // dynamic document dialog
+    QPointer<FindDialog> form12;
+    QPointer<StartupFileDialog> form13;
+    QPointer<BodyColorDialog> fcolor;
 
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const;

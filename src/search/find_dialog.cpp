@@ -116,7 +116,7 @@ void ShowFindDialog(Editor& editor)
     const QString selected = editor.Text1().SelText();
     const QString proposal = selected.isEmpty() ? state.FindText : selected;
 
-    auto* dialog = static_cast<FindDialog*>(editor.form12.data());
+    FindDialog* dialog = editor.form12.data();
     if (!dialog) {
         dialog = new FindDialog(editor);
         editor.form12 = dialog;

@@ -1,5 +1,8 @@
 #include "shell/document_files.h"
 
+#include "dialogs/font_dialog.h"
+#include "shell/about_dialog.h"
+
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "editor/editor.h"

@@ -23,7 +23,7 @@ QString TruthText(bool value) { return value ? QStringLiteral("True") : QStringL
 
 void ShowStartupFileDialog(Editor& editor)
 {
-    if (auto* open = qobject_cast<StartupFileDialog*>(editor.form13.data())) {
+    if (StartupFileDialog* open = editor.form13.data()) {
         open->show();
         open->raise();
         open->activateWindow();

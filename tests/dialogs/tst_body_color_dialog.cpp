@@ -17,7 +17,7 @@
 
 namespace {
 
-BodyColorDialog* Fcolor(EditorFixture& f) { return qobject_cast<BodyColorDialog*>(f.editor().fcolor.data()); }
+BodyColorDialog* Fcolor(EditorFixture& f) { return f.editor().fcolor.data(); }
 
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -142,7 +142,7 @@ void TestBodyColorDialog::pickerFillsRowAndPreview()
     BodyColorDialog* d = Fcolor(f);
     d->findChild<QPushButton*>(browse)->click();
     QCOMPARE(f.state().ColorTarget, slot);
-    auto* picker = qobject_cast<ColorPickerDialog*>(f.editor().form5.data());
+    auto* picker = f.editor().form5.data();
     QVERIFY(picker && picker->isVisible());
     picker->findChild<QScrollBar*>("HScroll1")->setValue(0x12);
     picker->findChild<QScrollBar*>("HScroll2")->setValue(0x34);

@@ -1,6 +1,7 @@
 // The font dialog: size and colour in, exact font tag around the selection
 // out, without moving the keyboard focus; the colour picker fills its colour
 // box; each opening starts empty and empties InputText.
+#include "dialogs/color_picker.h"
 #include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
 #include "shell/main_window.h"

@@ -24,7 +24,7 @@ FindDialog* OpenFind(EditorFixture& f)
 {
     if (!f.Trigger("検索"))
         return nullptr;
-    return qobject_cast<FindDialog*>(f.editor().form12.data());
+    return f.editor().form12.data();
 }
 
 // The next control that the Tab key reaches.
@@ -242,7 +242,7 @@ void TestFind::proposalAndCancel()
 
     // The replace dialog proposes it too.
     QVERIFY(f.Trigger("置換"));
-    auto* replace = qobject_cast<ReplaceDialog*>(f.editor().form9.data());
+    auto* replace = f.editor().form9.data();
     QVERIFY(replace);
     QCOMPARE(replace->Text1().text(), QStringLiteral("two"));
     replace->Command2().click();

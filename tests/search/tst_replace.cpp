@@ -18,7 +18,7 @@ ReplaceDialog* OpenReplace(EditorFixture& f)
 {
     if (!f.Trigger("置換"))
         return nullptr;
-    return qobject_cast<ReplaceDialog*>(f.editor().form9.data());
+    return f.editor().form9.data();
 }
 
 // The next control that the Tab key reaches.

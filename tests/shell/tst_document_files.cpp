@@ -2,9 +2,12 @@
 // toolbar, drops and the closing of the main window: what is read and
 // written, which file the document belongs to, and the questions asked
 // before a modified document would be replaced.
+#include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
+#include "search/replace_dialog.h"
+#include "shell/about_dialog.h"
 #include "shell/document_files.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
@@ -477,17 +480,12 @@ void DocumentFilesTest::exitClosesThePaletteAndDialogs()
 {
     EditorFixture f;
     f.Start();
-    auto* about = new QWidget(&f.form1(), Qt::Dialog);
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->show();
-    f.editor().form3 = about;
-    auto* font = new QWidget(&f.form1(), Qt::Dialog);
-    font->setAttribute(Qt::WA_DeleteOnClose);
-    font->show();
-    f.editor().form4 = font;
-    auto* replace = new QWidget(&f.form1(), Qt::Dialog);
-    replace->show();
-    f.editor().form9 = replace;
+    ShowAbout(f.editor());
+    ShowFontDialog(f.editor());
+    ShowReplaceDialog(f.editor());
+    QVERIFY(f.editor().form3 && f.editor().form4);
+    QPointer<ReplaceDialog> replace = f.editor().form9;
+    QVERIFY(replace && replace->isVisible());
     Type(f, QStringLiteral("x"));
 
     f.platform.AnswerMessage(MessageAnswer::Cancel);

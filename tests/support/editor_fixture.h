@@ -34,10 +34,10 @@ struct EditorFixture {
     // Triggers a menu item and returns the dialog it opened in the editor's
     // slot; stops the test program when none opened.
     template <class Dialog>
-    Dialog& OpenByMenu(const QString& menuItem, QPointer<QWidget> Editor::*slot)
+    Dialog& OpenByMenu(const QString& menuItem, QPointer<Dialog> Editor::*slot)
     {
         Trigger(menuItem);
-        auto* dialog = qobject_cast<Dialog*>((editor().*slot).data());
+        Dialog* dialog = (editor().*slot).data();
         if (!dialog)
             qFatal("%s opened no %s", qPrintable(menuItem), Dialog::staticMetaObject.className());
         return *dialog;
