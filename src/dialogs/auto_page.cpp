@@ -1,7 +1,7 @@
 #include "dialogs/auto_page.h"
 
 #include "dialogs/body_color_dialog.h"
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
@@ -24,7 +24,7 @@ QString AutoPageEnding()
 
 void InsertTitle(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     const QString title = editor.platform.InputBox(QStringLiteral("タイトル名を入力してください"),
                                                    QStringLiteral("タイトル"), editor.Text1().SelText());
     editor.state.InputText = title;
@@ -32,12 +32,12 @@ void InsertTitle(Editor& editor)
     if (editor.state.AutoCreating != 1) {
         if (!title.isEmpty())
             InsertAtCaret(editor, QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n"));
-        RestoreToolbox(editor);
         return;
     }
     if (!title.isEmpty())
         InsertAtCaret(editor, QStringLiteral("<HEAD>\r\n<TITLE>") + title + QStringLiteral("</TITLE>\r\n</HEAD>\r\n"));
     // The palette stays hidden until the body colours dialog closes.
+    palette.KeepHidden();
     OpenBodyColorDialog(editor);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/auto_page.h"
 #include "dialogs/browse_reference.h"
+#include "editor/palette_guard.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "tags/insertion.h"
@@ -214,6 +215,7 @@ BodyColorDialog& OpenBodyColorDialog(Editor& editor) { return OpenTagDialog<Body
 
 void ShowBodyColorDialog(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     OpenBodyColorDialog(editor);
+    palette.KeepHidden();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/palette_guard.h"
 #include "platform/twips.h"
 
 #include <QPointer>
@@ -65,6 +66,17 @@ Dialog& OpenTagDialog(Editor& editor, QPointer<Dialog>& slot)
     dialog->raise();
     dialog->activateWindow();
     return *dialog;
+}
+
+// Hides the palette and shows the dialog of the slot; the palette stays
+// hidden until the dialog closes (its Unload brings it back).
+template <class Dialog>
+Dialog& OpenTagDialogHidingPalette(Editor& editor, QPointer<Dialog>& slot)
+{
+    PaletteGuard palette(editor);
+    Dialog& dialog = OpenTagDialog(editor, slot);
+    palette.KeepHidden();
+    return dialog;
 }
 
 // A label that names a text or combo box for the keyboard and for assistive

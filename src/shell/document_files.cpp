@@ -3,6 +3,7 @@
 #include "dialogs/font_dialog.h"
 #include "shell/about_dialog.h"
 
+#include "editor/palette_guard.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "editor/editor.h"
@@ -100,7 +101,9 @@ bool WriteDocument(Editor& editor, const QString& path)
 bool SaveAs(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    // The palette comes back afterwards even when it is switched off.
+    PaletteGuard palette(editor);
+    palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
     bool saved = false;
     if (editor.cd.ShowSave()) {
@@ -112,7 +115,6 @@ bool SaveAs(Editor& editor)
             state.CurrentFile = chosen;
         }
     }
-    ShowPalette(editor);
     return saved;
 }
 
@@ -182,45 +184,36 @@ void DropFiles(Editor& editor, const QStringList& paths)
 void NewDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
-        == Asked::Stop) {
-        RestoreToolbox(editor);
+        == Asked::Stop)
         return;
-    }
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
-    RestoreToolbox(editor);
 }
 
 void OpenDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
-        RestoreToolbox(editor);
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
         return;
-    }
     editor.cd.Filter = kOpenFilter;
-    if (!editor.cd.ShowOpen()) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowOpen())
         return;
-    }
     state.CurrentFile = editor.cd.FileName;
     DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
     if (!read.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
                                        .arg(ShownPath(state.CurrentFile), read.error),
                                    QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
-        RestoreToolbox(editor);
         return;
     }
     TakeDocument(editor, read);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
-    RestoreToolbox(editor);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
@@ -228,7 +221,7 @@ void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
 SaveOutcome SaveDocumentWithOutcome(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     SaveOutcome outcome = SaveOutcome::Saved;
     if (state.SavedPath.isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("上書きできません"), QString(), MessageButtons::Ok,
@@ -239,7 +232,6 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
     } else {
         outcome = SaveOutcome::Failed;
     }
-    RestoreToolbox(editor);
     return outcome;
 }
 
