@@ -3,7 +3,6 @@
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
-#include "shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -66,7 +65,7 @@ bool SwallowEnterAndEscape(QKeyEvent* e)
 }
 
 TagDialog::TagDialog(Editor& editor, const QString& objectName, const QString& caption, QSize twips)
-    : QWidget(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+    : QWidget(editor.mainWidget, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                                 | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor),
       designed_(TwipsToPixels(twips.width()), TwipsToPixels(twips.height()))

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AboutDialog;
 class BgmDialog;
 class BodyColorDialog;
@@ -19,8 +21,8 @@ class MainWindow;
 class RefreshDialog;
 class ReplaceDialog;
 class StartupFileDialog;
+class PaletteWindow;
 class TextArea;
-class ToolPalette;
 
 // The editor context every command works on: the desktop, the shared common
 // dialog, the shared state and the windows. Built fresh by each test.
@@ -34,8 +36,10 @@ public:
     CommonDialog cd;
     SharedState state;
 
-    MainWindow* form1 = nullptr;       // the main window, for the whole run
-    QPointer<ToolPalette> form2;       // the tool palette while it exists
+    MainWindow* form1 = nullptr;  // the main window, for the whole run
+    QWidget* mainWidget = nullptr;  // the same window, as the owner of every other window
+    TextArea* text1 = nullptr;      // its text area
+    QPointer<PaletteWindow> form2;  // the tool palette while it exists
 
     // The other windows while they are open (null when closed); a new
     // opening after a close starts anew.
@@ -51,8 +55,20 @@ public:
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
 
+    // Set up by the shell, which sits above the editor context: how the
+    // palette window is made (shown at once when show is true), and what
+    // follows a change of `ToolboxOn` or `AutoHideOn` (the View menu's ticks).
+    std::function<PaletteWindow*(bool show)> createPalette;
+    std::function<void()> paletteSwitched;
+
     MainWindow& MainForm() const { return *form1; }
-    TextArea& Text1() const;
+    TextArea& Text1() const { return *text1; }
+    // Tells the shell that `ToolboxOn` or `AutoHideOn` changed.
+    void PaletteSwitched() const
+    {
+        if (paletteSwitched)
+            paletteSwitched();
+    }
 };
 
 // A command of the editor, as menu items and buttons run it.

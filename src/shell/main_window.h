@@ -24,7 +24,10 @@ public:
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
-    void SetMenuTicked(const QString& name, bool ticked);
+    // Ticks the View menu's switches as they stand: the palette and its
+    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar from
+    // whether it is shown.
+    void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
     // Undo's menu item and toolbar button are enabled together.

@@ -1,7 +1,7 @@
 // The tool palette: its window and buttons, when it shows and hides, and the
 // commands its buttons run.
 #include "editor_fixture.h"
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
@@ -19,7 +19,7 @@ namespace {
 // and it is vertically centred.
 bool Docked(EditorFixture& f)
 {
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QRect screen = f.platform.screen;
     const QSize outer = p->OuterSize();
     return p->frameGeometry().topLeft()
@@ -64,7 +64,7 @@ void TestPalette::startupShowsThePaletteDocked()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     QVERIFY(p && p->isVisible());
     QCOMPARE(p->objectName(), QStringLiteral("Form2"));
     QCOMPARE(p->windowTitle(), QStringLiteral("ツール"));
@@ -87,7 +87,7 @@ void TestPalette::tabsAndButtons()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QStringList captions{"ファイル", "ページ", "テキスト", "フォント", "リンク",
                                "フォーム", "表", "フレーム", "イメージ"};
     int keyed = 0;
@@ -134,7 +134,7 @@ void TestPalette::toolboxOffAndOn()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     const QPoint place = p->pos();
     QVERIFY(f.Trigger("ツールボックス"));
@@ -157,7 +157,7 @@ void TestPalette::closedPaletteComesBackDocked()
 {
     EditorFixture f;
     f.Start();
-    QPointer<ToolPalette> p = f.palette();
+    QPointer<PaletteWindow> p = f.palette();
     p->SetCurrentTab(5);
     p->move(300, 200);
     QVERIFY(p->close());
@@ -177,7 +177,7 @@ void TestPalette::autoHide()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     QVERIFY(f.Trigger("自動的に隠す"));
     QVERIFY(f.form1().IsMenuTicked("自動的に隠す"));

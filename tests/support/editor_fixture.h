@@ -8,7 +8,7 @@
 class MainWindow;
 class QToolButton;
 class TextArea;
-class ToolPalette;
+class PaletteWindow;
 
 // A fresh editor on a scripted desktop, started as the program starts, for
 // one test. Prepare `platform` (settings, answers) before Start.
@@ -24,7 +24,7 @@ struct EditorFixture {
     SharedState& state() { return app->editor().state; }
     MainWindow& form1() { return app->mainWindow(); }
     TextArea& text1();
-    ToolPalette* palette();
+    PaletteWindow* palette();
 
     // Triggers a menu item by name; fails the test if it is missing or disabled.
     bool Trigger(const QString& menuItem);

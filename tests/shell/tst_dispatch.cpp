@@ -3,7 +3,7 @@
 // dispatched directly where none does, and the result is compared with the
 // same command run from its menu item (or with the text it must give).
 #include "editor_fixture.h"
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
