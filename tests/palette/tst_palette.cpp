@@ -54,6 +54,8 @@ private slots:
     void untickingAutoHideShowsAtOnce();
     void clickRestores();
     void minimizeHidesAndRestoreShows();
+    void restoreDropsThePalettesMinimizedState_data();
+    void restoreDropsThePalettesMinimizedState();
     void buttonRunsTheMenuCommand_data();
     void buttonRunsTheMenuCommand();
     void buttonClickKeepsTheFocus();
@@ -264,6 +266,32 @@ void TestPalette::minimizeHidesAndRestoreShows()
     f.form1().showNormal();
     QApplication::processEvents();
     QVERIFY(!f.palette()->isVisible());
+}
+
+void TestPalette::restoreDropsThePalettesMinimizedState_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("restored to normal") << false;
+    QTest::newRow("restored to maximized") << true;
+}
+
+// The window manager minimizes the palette with the editor's window group; a
+// palette shown again in that state would make it minimize the group again.
+void TestPalette::restoreDropsThePalettesMinimizedState()
+{
+    QFETCH(bool, maximized);
+    EditorFixture f;
+    f.Start();
+    f.form1().showMinimized();
+    QTRY_VERIFY(!f.palette()->isVisible());
+    f.palette()->setWindowState(f.palette()->windowState() | Qt::WindowMinimized);
+    if (maximized)
+        f.form1().showMaximized();
+    else
+        f.form1().showNormal();
+    QTRY_VERIFY(f.palette()->isVisible());
+    QVERIFY(!(f.palette()->windowState() & Qt::WindowMinimized));
+    QVERIFY(!f.form1().isMinimized());
 }
 
 void TestPalette::buttonRunsTheMenuCommand_data()
