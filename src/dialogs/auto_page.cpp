@@ -1,6 +1,7 @@
 #include "dialogs/auto_page.h"
 
 #include "dialogs/body_color_dialog.h"
+#include "dialogs/tag_dialog.h"
 #include "editor/palette_guard.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -58,4 +59,33 @@ void AutoCreatePage(Editor& editor)
     text1.SetFocus();
     editor.state.AutoCreating = 1;
     InsertTitle(editor);
+}
+
+void TakeBodyTag(Editor& editor, const QString& bodyTag)
+{
+    if (editor.state.AutoCreating != 1) {
+        InsertAtCaret(editor, bodyTag);
+        return;
+    }
+    // The body tag and the rest of the automatic page, with the heading as
+    // `InputText` stands now, at the caret: one insertion, one undo step.
+    InsertAtCaret(editor, bodyTag + AutoPageHeading(editor.state.InputText) + AutoPageEnding());
+    editor.state.AutoCreating = 0;
+}
+
+BodyColorDialog& OpenBodyColorDialog(Editor& editor)
+{
+    const bool created = !editor.fcolor;
+    BodyColorDialog& dialog = OpenTagDialog(editor, editor.fcolor);
+    if (created)
+        QObject::connect(&dialog, &BodyColorDialog::bodyTagChosen, &dialog,
+                         [&editor](const QString& tag) { TakeBodyTag(editor, tag); });
+    return dialog;
+}
+
+void ShowBodyColorDialog(Editor& editor)
+{
+    PaletteGuard palette(editor);
+    OpenBodyColorDialog(editor);
+    palette.KeepHidden();
 }

@@ -1,5 +1,6 @@
 // The body colours dialog on its own: the body tag its OK inserts, the
 // picture option, the colour rows with the picker, and its ways of closing.
+#include "dialogs/auto_page.h"
 #include "dialogs/body_color_dialog.h"
 #include "dialogs/browse_reference.h"
 #include "dialogs/color_picker.h"

@@ -1,5 +1,6 @@
 // The colour picker: sliders to colour codes, and OK filling the field of the
 // slot chosen last, whichever dialog it belongs to.
+#include "dialogs/auto_page.h"
 #include "dialogs/body_color_dialog.h"
 #include "dialogs/color_picker.h"
 #include "dialogs/font_dialog.h"
