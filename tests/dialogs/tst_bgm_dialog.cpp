@@ -16,6 +16,7 @@ class TestBgmDialog : public QObject {
 private slots:
     void tag_data();
     void tag();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -74,31 +75,36 @@ void TestBgmDialog::tag()
     QVERIFY(dialog.Text2->isEnabled());
     dialog.Command3->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, file);
     QCOMPARE(f.form1().focusWidget(), &f.text1());
     QVERIFY(!f.editor().form7);
 }
 
+void TestBgmDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << "Command3";
+    QTest::newRow("closed by cancel") << "Command2";
+}
+
 void TestBgmDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        BgmDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("BGM"));
-        dialog->Text1->setText("a.mid");
-        dialog->Text2->setText("9");
-        dialog->Check1->click();
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    BgmDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("BGM"));
+    dialog->Text1->setText("a.mid");
+    dialog->Text2->setText("9");
+    dialog->Check1->click();
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text2->text(), QStringLiteral("1"));
-        QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
-        QVERIFY(!dialog->Check1->isChecked());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text2->text(), QStringLiteral("1"));
+    QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
+    QVERIFY(!dialog->Check1->isChecked());
 }
 
 QTEST_MAIN(TestBgmDialog)

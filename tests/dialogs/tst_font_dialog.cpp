@@ -21,6 +21,7 @@ private slots:
     void tag();
     void sizeListInItsOrder();
     void pickerFillsTheColourBox();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -128,31 +129,37 @@ void TestFontDialog::pickerFillsTheColourBox()
     QCOMPARE(f.text1().Text(), QStringLiteral("<FONT SIZE= COLOR=\"#abc\">x</FONT>"));
 }
 
+void TestFontDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << "Command2";
+    QTest::newRow("closed by cancel") << "Command3";
+}
+
 void TestFontDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command2", "Command3"}) {
-        EditorFixture f;
-        f.Start();
-        f.state().InputText = "left over";
-        FontDialog* dialog = &Open(f);
-        QCOMPARE(f.state().InputText, QString());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
-        // Centred on the screen.
-        const QPoint offCentre = dialog->frameGeometry().center() - f.platform.screen.center();
-        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.manhattanLength())));
-        dialog->Combo1->setEditText("+3");
-        dialog->Text2->setText("#123456");
-        f.state().InputText = "typed meanwhile";
-        // Bringing the open dialog forward is no new load.
-        QCOMPARE(&Open(f), dialog);
-        QCOMPARE(f.state().InputText, QStringLiteral("typed meanwhile"));
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    f.state().InputText = "left over";
+    FontDialog* dialog = &Open(f);
+    QCOMPARE(f.state().InputText, QString());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
+    // Centred on the screen.
+    const QPoint offCentre = dialog->frameGeometry().center() - f.platform.screen.center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.manhattanLength())));
+    dialog->Combo1->setEditText("+3");
+    dialog->Text2->setText("#123456");
+    f.state().InputText = "typed meanwhile";
+    // Bringing the open dialog forward is no new load.
+    QCOMPARE(&Open(f), dialog);
+    QCOMPARE(f.state().InputText, QStringLiteral("typed meanwhile"));
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(f.state().InputText, QString());
-        QCOMPARE(dialog->Combo1->currentText(), QString());
-        QCOMPARE(dialog->Text2->text(), QString());
-    }
+    dialog = &Open(f);
+    QCOMPARE(f.state().InputText, QString());
+    QCOMPARE(dialog->Combo1->currentText(), QString());
+    QCOMPARE(dialog->Text2->text(), QString());
 }
 
 QTEST_MAIN(TestFontDialog)

@@ -21,6 +21,7 @@ private slots:
     void okReplacesSelectionAndKeepsFileName();
     void optionEnablesItsControls_data();
     void optionEnablesItsControls();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -175,37 +176,43 @@ void TestImageDialog::optionEnablesItsControls()
     }
 }
 
+void TestImageDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << "Command3";
+    QTest::newRow("closed by cancel") << "Command2";
+}
+
 void TestImageDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        ImageDialog* dialog = &Open(f);
-        dialog->Text1->setText("x.gif");
-        dialog->Text3->setText("alt");
-        for (QCheckBox* check : dialog->Check1)
-            check->click();
-        dialog->Text2->setText("5");
-        dialog->Combo1->setCurrentIndex(4);
-        dialog->findChild<QPushButton*>(closeBy)->click();
-        QVERIFY(!f.editor().form6);
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    ImageDialog* dialog = &Open(f);
+    dialog->Text1->setText("x.gif");
+    dialog->Text3->setText("alt");
+    for (QCheckBox* check : dialog->Check1)
+        check->click();
+    dialog->Text2->setText("5");
+    dialog->Combo1->setCurrentIndex(4);
+    dialog->findChild<QPushButton*>(closeBy)->click();
+    QVERIFY(!f.editor().form6);
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("画像"));
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text3->text(), QString());
-        for (QCheckBox* check : dialog->Check1)
-            QVERIFY(!check->isChecked());
-        for (QLineEdit* box : {dialog->Text2, dialog->Text4, dialog->Text5, dialog->Text6, dialog->Text7}) {
-            QCOMPARE(box->text(), QStringLiteral("0"));
-            QVERIFY(!box->isEnabled());
-            QVERIFY(box->alignment() & Qt::AlignRight);
-        }
-        QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("top"));
-        QCOMPARE(dialog->Combo1->count(), 5);
-        QCOMPARE(dialog->Combo1->itemText(4), QStringLiteral("right"));
-        QVERIFY(dialog->Combo1->isEditable() && !dialog->Combo1->isEnabled());
+    dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("画像"));
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text3->text(), QString());
+    for (QCheckBox* check : dialog->Check1)
+        QVERIFY(!check->isChecked());
+    for (QLineEdit* box : {dialog->Text2, dialog->Text4, dialog->Text5, dialog->Text6, dialog->Text7}) {
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->alignment() & Qt::AlignRight);
     }
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("top"));
+    QCOMPARE(dialog->Combo1->count(), 5);
+    QCOMPARE(dialog->Combo1->itemText(4), QStringLiteral("right"));
+    QVERIFY(dialog->Combo1->isEditable() && !dialog->Combo1->isEnabled());
 }
 
 QTEST_MAIN(TestImageDialog)

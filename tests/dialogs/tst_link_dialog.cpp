@@ -16,6 +16,7 @@ class TestLinkDialog : public QObject {
 private slots:
     void tag_data();
     void tag();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -77,35 +78,40 @@ void TestLinkDialog::tag()
         dialog.Combo1->setEditText(frame);
     dialog.Command2->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, address);
     // The link dialog gives the text area the focus.
     QCOMPARE(f.form1().focusWidget(), &f.text1());
     QVERIFY(!f.editor().form8);
 }
 
+void TestLinkDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << "Command2";
+    QTest::newRow("closed by cancel") << "Command3";
+}
+
 void TestLinkDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command2", "Command3"}) {
-        EditorFixture f;
-        f.Start();
-        LinkDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("リンク"));
-        dialog->Text1->setText("a.html");
-        dialog->Text3->setText("k");
-        dialog->Combo1->setCurrentIndex(1);
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    LinkDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("リンク"));
+    dialog->Text1->setText("a.html");
+    dialog->Text3->setText("k");
+    dialog->Combo1->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text3->text(), QString());
-        QCOMPARE(dialog->Combo1->currentText(), QString());
-        QCOMPARE(dialog->Combo1->count(), 2);
-        QCOMPARE(dialog->Combo1->itemText(0), QStringLiteral("top"));
-        QCOMPARE(dialog->Combo1->itemText(1), QStringLiteral("_top"));
-        QVERIFY(dialog->Combo1->isEditable());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text3->text(), QString());
+    QCOMPARE(dialog->Combo1->currentText(), QString());
+    QCOMPARE(dialog->Combo1->count(), 2);
+    QCOMPARE(dialog->Combo1->itemText(0), QStringLiteral("top"));
+    QCOMPARE(dialog->Combo1->itemText(1), QStringLiteral("_top"));
+    QVERIFY(dialog->Combo1->isEditable());
 }
 
 QTEST_MAIN(TestLinkDialog)

@@ -19,6 +19,7 @@ private slots:
     void tag_data();
     void tag();
     void nextFileOptionEnablesTheFileControls();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -74,9 +75,7 @@ void TestRefreshDialog::tag()
     }
     dialog.Command3->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
-    QCOMPARE(f.state().Modified, 1);
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, QStringLiteral("untouched"));
     QCOMPARE(f.form1().focusWidget(), f.form1().menuBar());
     QVERIFY(!f.editor().form10);
@@ -103,25 +102,31 @@ void TestRefreshDialog::nextFileOptionEnablesTheFileControls()
     QCOMPARE(dialog.Text1->text(), QStringLiteral("next.html"));
 }
 
+void TestRefreshDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << "Command3";
+    QTest::newRow("closed by cancel") << "Command2";
+}
+
 void TestRefreshDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        RefreshDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("ダイナミックドキュメント"));
-        dialog->Text2->setText("5");
-        dialog->Check1->click();
-        dialog->Text1->setText("n.html");
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    RefreshDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("ダイナミックドキュメント"));
+    dialog->Text2->setText("5");
+    dialog->Check1->click();
+    dialog->Text1->setText("n.html");
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text2->text(), QString());
-        QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
-        QVERIFY(!dialog->Check1->isChecked());
-        QCOMPARE(dialog->Text1->text(), QString());
-        QVERIFY(!dialog->Text1->isEnabled() && !dialog->Command1->isEnabled() && !dialog->fr->isEnabled());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text2->text(), QString());
+    QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
+    QVERIFY(!dialog->Check1->isChecked());
+    QCOMPARE(dialog->Text1->text(), QString());
+    QVERIFY(!dialog->Text1->isEnabled() && !dialog->Command1->isEnabled() && !dialog->fr->isEnabled());
 }
 
 QTEST_MAIN(TestRefreshDialog)

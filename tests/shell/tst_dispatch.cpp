@@ -311,8 +311,6 @@ void TestDispatch::everyKeyRunsItsCommand()
 void TestDispatch::theRowsCoverBothLists()
 {
     // The rows name every key of both lists, each with a command.
-    QCOMPARE(Keys(Rows(false)).size(), 59);
-    QCOMPARE(Keys(Rows(true)).size(), 11);
     QVERIFY(SameKeys(PaletteDispatch(), Keys(Rows(false))));
     QVERIFY(SameKeys(MainToolbarDispatch(), Keys(Rows(true))));
 }

@@ -4,6 +4,7 @@
 // before a modified document would be replaced.
 #include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "search/replace_dialog.h"
@@ -25,19 +26,6 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("このファイルは変更されています\r\n保存しますか");
 const QString kOpenQuestion = QStringLiteral("保存しますか？");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString Fixture(const QString& name)
 {

@@ -205,7 +205,12 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 17);
+    // Every shortcut is one the menu shows.
+    QSet<QString> listed;
+    for (const MenuRow& row : ExpectedMenu())
+        if (!row.shortcut.isEmpty())
+            listed.insert(row.shortcut);
+    QCOMPARE(seen, listed);
 }
 
 void TestMainWindow::toolbarButtons()

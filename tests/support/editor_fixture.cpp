@@ -64,3 +64,13 @@ void EditorFixture::SetDocument(const QString& text, qsizetype selStart, qsizety
     text1().SetText(text);
     text1().SetSelection(selStart, selLength);
 }
+
+void EditorFixture::VerifyInsertedAtCaret(const QString& before, qsizetype selStart, qsizetype selLength,
+                                          const QString& expected)
+{
+    QCOMPARE(text1().Text(), expected);
+    const qsizetype inserted = expected.size() - (before.size() - selLength);
+    QCOMPARE(text1().SelStart(), selStart + inserted);
+    QCOMPARE(text1().SelLength(), qsizetype(0));
+    QCOMPARE(state().Modified, 1);
+}

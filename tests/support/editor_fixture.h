@@ -44,4 +44,10 @@ struct EditorFixture {
     }
     // Puts text into the text area as a new document and selects a range.
     void SetDocument(const QString& text, qsizetype selStart = 0, qsizetype selLength = 0);
+    // After a command that inserted text in place of the selection
+    // [selStart, selStart + selLength) of before: the text area holds
+    // expected, the caret stands right after the inserted text with nothing
+    // selected, and the document is marked modified.
+    void VerifyInsertedAtCaret(const QString& before, qsizetype selStart, qsizetype selLength,
+                               const QString& expected);
 };

@@ -1,12 +1,28 @@
 // The fixed tag commands through their menu items, and the Enter keys.
 #include "editor_fixture.h"
 #include "palette/tool_palette.h"
+#include "shell/dispatch.h"
 #include "shell/main_window.h"
+#include "shell/menu_table.h"
 #include "editor/text_area.h"
 #include "tags/fixed_tags.h"
 
 #include <QMenuBar>
 #include <QTest>
+
+#include <set>
+#include <utility>
+
+namespace {
+
+// The command of every fixed tag id, in the order of the ids.
+template <size_t... Id>
+std::vector<Command> FixedTagCommands(std::index_sequence<Id...>)
+{
+    return {&RunFixedTagCommand<FixedTagId(Id)>...};
+}
+
+}  // namespace
 
 class TestFixedTags : public QObject {
     Q_OBJECT
@@ -93,7 +109,26 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     f.SetDocument("x", 0, 1);
     QVERIFY(f.ClickPalette("pre"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<PRE>x</PRE>"));
-    QCOMPARE(FixedTags().size(), size_t(23));
+
+    // Every fixed tag is the command of a menu item or of a palette key.
+    std::set<Command> reached;
+    for (const MenuRow& row : MenuTable())
+        reached.insert(row.run);
+    for (const KeyCommand& entry : PaletteDispatch())
+        reached.insert(entry.run);
+    const std::vector<Command> commands =
+        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::WrapForm) + 1>());
+    QStringList all;
+    QStringList reachable;
+    // One row per id, in the order of the ids, as FixedTagOf reads them.
+    QCOMPARE(FixedTags().size(), commands.size());
+    for (const FixedTag& tag : FixedTags()) {
+        all << QString::fromLatin1(tag.name);
+        QCOMPARE(&FixedTagOf(tag.id), &tag);
+        if (reached.count(commands[size_t(tag.id)]))
+            reachable << QString::fromLatin1(tag.name);
+    }
+    QCOMPARE(reachable, all);
 }
 
 void TestFixedTags::enterKeys_data()

@@ -172,19 +172,15 @@ void TestPromptedTags::commands()
 
     QCOMPARE(Asked(f.platform), asked);
     QVERIFY(f.platform.AllAnswered());
-    QCOMPARE(f.text1().Text(), expected);
     QCOMPARE(f.state().InputText, inputText);
     if (expected == document) {
         // Aborted: the selection stays, nothing is marked modified.
+        QCOMPARE(f.text1().Text(), expected);
         QCOMPARE(f.text1().SelStart(), selStart);
         QCOMPARE(f.text1().SelLength(), selLength);
         QCOMPARE(f.state().Modified, 0);
     } else {
-        // The caret stands after the inserted text, nothing selected.
-        const qsizetype inserted = expected.size() - (document.size() - selLength);
-        QCOMPARE(f.text1().SelStart(), selStart + inserted);
-        QCOMPARE(f.text1().SelLength(), 0);
-        QCOMPARE(f.state().Modified, 1);
+        f.VerifyInsertedAtCaret(document, selStart, selLength, expected);
     }
     QVERIFY(f.platform.messages.isEmpty());
 }
