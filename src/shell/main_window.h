@@ -9,9 +9,9 @@ class QToolButton;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area and the text area `Text1` below it, placed by the
-// layout rule rather than by a layout, so that hiding the toolbar leaves its
-// band empty.
+// the top of the client area and the text area `Text1` below it, placed by
+// ApplyLayoutRule rather than by a layout, so that hiding the toolbar leaves
+// its band empty.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

@@ -26,8 +26,8 @@
 class TestTagDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void paletteRule_data();
-    void paletteRule();
+    void closeRunsRestoreToolbox_data();
+    void closeRunsRestoreToolbox();
     void openingAgainBringsTheOpenDialogForward_data();
     void openingAgainBringsTheOpenDialogForward();
     void browseFillsTheBox_data();
@@ -74,7 +74,7 @@ void AddDialogColumn()
 
 }  // namespace
 
-void TestTagDialogs::paletteRule_data()
+void TestTagDialogs::closeRunsRestoreToolbox_data()
 {
     AddDialogColumn();
     QTest::addColumn<bool>("fromPalette");
@@ -93,7 +93,7 @@ void TestTagDialogs::paletteRule_data()
     }
 }
 
-void TestTagDialogs::paletteRule()
+void TestTagDialogs::closeRunsRestoreToolbox()
 {
     QFETCH(int, dialog);
     QFETCH(bool, fromPalette);
@@ -239,7 +239,8 @@ void TestTagDialogs::twoDialogsAndThePickerAtOnce()
     link->findChild<QLineEdit*>("Text1")->setText("b.html");
     link->findChild<QPushButton*>("Command2")->click();
     QCOMPARE(f.text1().Text(), QStringLiteral("one <A HREF=\"b.html\">two</A>"));
-    // The palette is back although the font dialog is still open (the rule).
+    // The palette is back although the font dialog is still open: each tag
+    // dialog's close runs RestoreToolbox.
     QVERIFY(PaletteVisible(f.editor()));
     QVERIFY(font->isVisible() && picker->isVisible());
 

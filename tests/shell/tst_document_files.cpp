@@ -112,8 +112,9 @@ void DocumentFilesTest::readingAndWritingRules_data()
         << QByteArray("a\nb\nc") << QStringLiteral("a\nb\nc") << QByteArray("a\nb\nc\r\n");
 }
 
-// Open reads the file by the reading rule; overwrite save writes it back by
-// the writing rule, without a dialog, to the file that was opened.
+// Open reads the file as DecodeDocument reads its bytes; overwrite save writes
+// it back as EncodeDocument spells it, without a dialog, to the file that was
+// opened.
 void DocumentFilesTest::readingAndWritingRules()
 {
     QFETCH(QByteArray, file);

@@ -1,5 +1,6 @@
 // The main window as it starts: menu tree, toolbar, start-up sequence,
-// restored appearance and the layout rule.
+// restored appearance and ApplyLayoutRule (palette and text area follow the
+// window).
 #include "editor_fixture.h"
 #include "editor/color_value.h"
 #include "shell/document_files.h"

@@ -27,8 +27,8 @@ class TestPromptedTags : public QObject {
 private slots:
     void commands_data();
     void commands();
-    void paletteComesBackByTheRule_data();
-    void paletteComesBackByTheRule();
+    void paletteComesBackByRestoreToolbox_data();
+    void paletteComesBackByRestoreToolbox();
     void answersAreNotSearchedForMarkers();
 };
 
@@ -295,7 +295,7 @@ void TestPromptedTags::commands()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-void TestPromptedTags::paletteComesBackByTheRule_data()
+void TestPromptedTags::paletteComesBackByRestoreToolbox_data()
 {
     QTest::addColumn<int>("toolboxOn");
     QTest::addColumn<bool>("cancel");
@@ -305,7 +305,7 @@ void TestPromptedTags::paletteComesBackByTheRule_data()
     QTest::newRow("switched off, cancelled") << 0 << true;
 }
 
-void TestPromptedTags::paletteComesBackByTheRule()
+void TestPromptedTags::paletteComesBackByRestoreToolbox()
 {
     QFETCH(int, toolboxOn);
     QFETCH(bool, cancel);
