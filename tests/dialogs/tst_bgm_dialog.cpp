@@ -95,9 +95,7 @@ void TestBgmDialog::tag()
 
 void TestBgmDialog::eachOpeningStartsFromTheInitialState_data()
 {
-    QTest::addColumn<QString>("closeBy");
-    QTest::newRow("closed by OK") << "Command3";
-    QTest::newRow("closed by cancel") << "Command2";
+    AddCloseButtonRows("Command3", "Command2");
 }
 
 void TestBgmDialog::eachOpeningStartsFromTheInitialState()

@@ -149,9 +149,7 @@ void TestFontDialog::pickerFillsTheColourBox()
 
 void TestFontDialog::eachOpeningStartsFromTheInitialState_data()
 {
-    QTest::addColumn<QString>("closeBy");
-    QTest::newRow("closed by OK") << "Command2";
-    QTest::newRow("closed by cancel") << "Command3";
+    AddCloseButtonRows("Command2", "Command3");
 }
 
 void TestFontDialog::eachOpeningStartsFromTheInitialState()

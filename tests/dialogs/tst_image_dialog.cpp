@@ -194,9 +194,7 @@ void TestImageDialog::optionEnablesItsControls()
 
 void TestImageDialog::eachOpeningStartsFromTheInitialState_data()
 {
-    QTest::addColumn<QString>("closeBy");
-    QTest::newRow("closed by OK") << "Command3";
-    QTest::newRow("closed by cancel") << "Command2";
+    AddCloseButtonRows("Command3", "Command2");
 }
 
 void TestImageDialog::eachOpeningStartsFromTheInitialState()

@@ -108,9 +108,7 @@ void TestLinkDialog::tag()
 
 void TestLinkDialog::eachOpeningStartsFromTheInitialState_data()
 {
-    QTest::addColumn<QString>("closeBy");
-    QTest::newRow("closed by OK") << "Command2";
-    QTest::newRow("closed by cancel") << "Command3";
+    AddCloseButtonRows("Command2", "Command3");
 }
 
 void TestLinkDialog::eachOpeningStartsFromTheInitialState()

@@ -116,9 +116,7 @@ void TestRefreshDialog::nextFileOptionEnablesTheFileControls()
 
 void TestRefreshDialog::eachOpeningStartsFromTheInitialState_data()
 {
-    QTest::addColumn<QString>("closeBy");
-    QTest::newRow("closed by OK") << "Command3";
-    QTest::newRow("closed by cancel") << "Command2";
+    AddCloseButtonRows("Command3", "Command2");
 }
 
 void TestRefreshDialog::eachOpeningStartsFromTheInitialState()

@@ -74,3 +74,10 @@ void EditorFixture::VerifyInsertedAtCaret(const QString& before, qsizetype selSt
     QCOMPARE(text1().SelLength(), qsizetype(0));
     QCOMPARE(state().Modified, 1);
 }
+
+void AddCloseButtonRows(const char* ok, const char* cancel)
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << QString::fromLatin1(ok);
+    QTest::newRow("closed by cancel") << QString::fromLatin1(cancel);
+}

@@ -51,3 +51,7 @@ struct EditorFixture {
     void VerifyInsertedAtCaret(const QString& before, qsizetype selStart, qsizetype selLength,
                                const QString& expected);
 };
+
+// The rows of a test run once per way a dialog closes by its buttons: a
+// column "closeBy" holding the object name of its OK or its cancel button.
+void AddCloseButtonRows(const char* ok, const char* cancel);
