@@ -37,9 +37,10 @@ void TestTextArea::roundTrip()
     area.SetText(text);
     QCOMPARE(area.Text(), text);
     QCOMPARE(area.TextLength(), text.size());
+    // Inserted text takes the style of the document it goes into.
     area.SetText(QString());
     area.SetSelText(text);
-    QCOMPARE(area.Text(), text);
+    QCOMPARE(area.Text(), QString(text).replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs));
 }
 
 void TestTextArea::selectionLandsOnTheSameCharacters()
@@ -68,8 +69,8 @@ void TestTextArea::selTextReplaceLeavesCaretAfter()
     area.SetText(QStringLiteral("line1\r\nline2"));
     area.SetSelection(3, 6);  // "e1\r\nli"
     area.SetSelText(QStringLiteral("X\r\nY\nZ"));
-    QCOMPARE(area.Text(), QStringLiteral("linX\r\nY\nZne2"));
-    QCOMPARE(area.SelStart(), qsizetype(9));
+    QCOMPARE(area.Text(), QStringLiteral("linX\r\nY\r\nZne2"));
+    QCOMPARE(area.SelStart(), qsizetype(10));
     QCOMPARE(area.SelLength(), qsizetype(0));
 }
 
