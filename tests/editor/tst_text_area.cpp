@@ -15,6 +15,8 @@ private slots:
     void selTextReplaceLeavesCaretAfter();
     void positionsMapBothWays();
     void replaceAllTextIsOneUndoStep();
+    void editsKeepBreaksInStep_data();
+    void editsKeepBreaksInStep();
 };
 
 void TestTextArea::roundTrip_data()
@@ -105,6 +107,55 @@ void TestTextArea::replaceAllTextIsOneUndoStep()
     QVERIFY(area.CanUndo());
     area.Undo();
     QCOMPARE(area.Text(), QStringLiteral("old\r\ntext"));
+}
+
+void TestTextArea::editsKeepBreaksInStep_data()
+{
+    QTest::addColumn<bool>("mostlyLf");
+    QTest::newRow("mostly CR LF") << false;
+    QTest::newRow("mostly LF") << true;
+}
+
+// Random replacements and undos on a document with breaks of both kinds: the
+// breaks that were read stay where their text went, inserted breaks take the
+// style, and positions keep mapping both ways.
+void TestTextArea::editsKeepBreaksInStep()
+{
+    QFETCH(bool, mostlyLf);
+    QRandomGenerator random(mostlyLf ? 11 : 12);
+    const QString major = mostlyLf ? u"\n"_qs : u"\r\n"_qs, minor = mostlyLf ? u"\r\n"_qs : u"\n"_qs;
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QString(int(random.bounded(5)), QLatin1Char('x')) + (random.bounded(4) == 0 ? minor : major);
+    TextArea area;
+    area.SetText(text);
+    QCOMPARE(area.DocumentLineEnd(), mostlyLf ? LineEnd::Lf : LineEnd::CrLf);
+    QStringList history;
+    auto boundary = [&](qsizetype p) { return p == 0 || p == text.size() || !(text[p - 1] == u'\r' && text[p] == u'\n'); };
+    for (int round = 0; round < 300; ++round) {
+        if (!history.isEmpty() && random.bounded(4) == 0) {
+            area.Undo();
+            text = history.takeLast();
+        } else {
+            qsizetype start = random.bounded(int(text.size()) + 1);
+            qsizetype length = qMin<qsizetype>(random.bounded(8), text.size() - start);
+            while (!boundary(start))
+                --start;
+            while (!boundary(start + length))
+                ++length;
+            const QString inserted = random.bounded(2) ? u"y"_qs + major : u"zz\r\nz"_qs;
+            history << text;
+            area.SetSelection(start, length);
+            area.SetSelText(inserted);
+            text.replace(start, length, QString(inserted).replace(u"\r\n"_qs, major));
+        }
+        QCOMPARE(area.Text(), text);
+        QCOMPARE(area.TextLength(), text.size());
+        for (qsizetype p = 0; p <= text.size(); p += 7) {
+            if (boundary(p))
+                QCOMPARE(area.ToDocumentPosition(area.ToWidgetPosition(p)), p);
+        }
+    }
 }
 
 QTEST_MAIN(TestTextArea)
