@@ -90,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
     const DecodedDocument doc = DecodeDocument(file);
+    if (DetectEncoding(file) != doc.encoding)
+        Fail("reading chose another encoding than DetectEncoding", file, QByteArray());
     const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
     const bool utf16 = doc.encoding == TextEncoding::Utf16LeBom || doc.encoding == TextEncoding::Utf16BeBom;
     if (!saved.ok()) {

@@ -149,6 +149,8 @@ Utf8Result checkUtf8(QByteArrayView bytes);
 // Decodes UTF-8 into out; bytes that are not part of a well-formed character
 // become holders.
 void decodeUtf8(QByteArrayView bytes, QString& out);
+// Decodes UTF-8 into out when it is well-formed; else leaves out empty.
+Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out);
 // Decodes UTF-16 (after its mark).
 void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
 EncodedDocument encodeUtf8(const WriteInput& in, bool bom);

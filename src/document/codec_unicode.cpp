@@ -10,9 +10,9 @@
 namespace codec {
 namespace {
 
-// Reads UTF-8. With Write, the units go to to and bad bytes become holders;
-// without it the first bad byte gives Invalid.
-template <bool Write>
+// Reads UTF-8. With Write, the units go to to; with Hold, bad bytes become
+// holders, and without it the first bad byte gives Invalid.
+template <bool Write, bool Hold>
 Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
@@ -66,7 +66,7 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
         if (ok && length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
             ok = false;
         if (!ok) {
-            if constexpr (!Write)
+            if constexpr (!Hold)
                 return Utf8Result::Invalid;
             *to++ = holderFor(b);
             ++p;
@@ -121,7 +121,7 @@ bool isHolder(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 Utf8Result checkUtf8(QByteArrayView bytes)
 {
     char16_t* none = nullptr;
-    return walkUtf8<false>(bytes, none);
+    return walkUtf8<false, false>(bytes, none);
 }
 
 void decodeUtf8(QByteArrayView bytes, QString& out)
@@ -130,8 +130,18 @@ void decodeUtf8(QByteArrayView bytes, QString& out)
     out.resize(bytes.size());
     char16_t* const begin = unitsOf(out);
     char16_t* to = begin;
-    walkUtf8<true>(bytes, to);
+    walkUtf8<true, true>(bytes, to);
     out.resize(to - begin);
+}
+
+Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out)
+{
+    out.resize(bytes.size());
+    char16_t* const begin = unitsOf(out);
+    char16_t* to = begin;
+    const Utf8Result result = walkUtf8<true, false>(bytes, to);
+    out.resize(result == Utf8Result::Invalid ? 0 : to - begin);
+    return result;
 }
 
 // A surrogate unit without its partner and an odd last byte are kept byte by

@@ -17,7 +17,21 @@ bool startsWith(QByteArrayView bytes, QByteArrayView mark) { return bytes.starts
 
 }  // namespace
 
-DecodedDocument DecodeDocument(QByteArrayView bytes) { return DecodeDocument(bytes, DetectEncoding(bytes)); }
+DecodedDocument DecodeDocument(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return DecodeDocument(bytes, DetectEncoding(bytes));
+    // The same order as DetectEncoding, with UTF-8 checked and read in one
+    // pass: pure ASCII reads the same in CP932.
+    DecodedDocument doc;
+    const codec::Utf8Result utf8 = codec::decodeStrictUtf8(bytes, doc.text);
+    if (utf8 == codec::Utf8Result::Valid || (utf8 == codec::Utf8Result::Ascii && !bytes.contains('\x1b'))) {
+        doc.encoding = utf8 == codec::Utf8Result::Valid ? TextEncoding::Utf8 : TextEncoding::Cp932;
+        LineUp(doc, {}, true);
+        return doc;
+    }
+    return DecodeDocument(bytes, codec::detectLegacyEncoding(bytes));
+}
 
 DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
 {

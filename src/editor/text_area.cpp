@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QInputMethodEvent>
@@ -161,8 +162,12 @@ void TextArea::SetDocument(DocumentText document)
     lineEnd_ = document.lineEnd;
     finalBreak_ = document.finalBreak;
     QTextDocument* doc = this->document();
-    setPlainText(document.text);
+    // The document's own setPlainText: the widget's would set the character
+    // format of the whole text once more, a second pass over every line.
+    doc->setPlainText(document.text);
     document.text = QString();
+    setTextCursor(QTextCursor(doc));
+    horizontalScrollBar()->setValue(0);
     marked_.clear();
     uneven_.clear();
     if (!document.marks.empty()) {

@@ -453,7 +453,8 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
     for (int round = 0; round < 4000; ++round) {
         const QByteArray file = generator.next();
         const DecodedDocument doc = DecodeDocument(file);
-        // CP932 characters with several codes are written as the file had them.
+        QCOMPARE(DetectEncoding(file), doc.encoding);
+        // CP932 characters with several codes are written as the file had them, place by place.
         const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
         const QByteArray expected = savedBytes(file);
         if (!saved.ok() || saved.bytes != expected) {
