@@ -26,16 +26,16 @@ const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべての
 // The document after a successful read: its text, file and encoding.
 void TakeDocument(Editor& editor, DocumentReadResult& read)
 {
-    editor.Text1().SetText(read.document.text);
     editor.state.DocumentEncoding = read.document.encoding;
-    editor.state.DocumentSpellings = std::move(read.spellings);
+    editor.Text1().SetDocument(std::move(read.document));
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
 // A document that belongs to no file keeps the encoding of new documents.
 void ForgetEncoding(Editor& editor)
 {
     editor.state.DocumentEncoding = TextEncoding::Cp932;
-    editor.state.DocumentSpellings = {};
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -50,7 +50,7 @@ QString CharacterAt(const QString& text, qsizetype index)
 
 qsizetype LineNumberAt(const QString& text, qsizetype index)
 {
-    return QStringView(text).first(index).count(QLatin1String("\r\n")) + 1;
+    return QStringView(text).first(index).count(QChar(kLineBreak)) + 1;
 }
 
 // Writes the text area to path in the document's encoding. A character the
@@ -60,9 +60,10 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    const QString text = editor.Text1().Text();
+    const DocumentText document = editor.Text1().Document();
+    const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = EncodeDocument(text, encoding, state.DocumentSpellings);
+    EncodedDocument encoded = EncodeDocument(document, encoding);
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -73,7 +74,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                        MessageIcon::Question) != MessageAnswer::Yes)
             return false;
         encoding = TextEncoding::Utf8;
-        encoded = EncodeDocument(text, encoding);
+        encoded = EncodeDocument(document, encoding);
         if (!encoded.ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
@@ -90,10 +91,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                    QStringLiteral("保存"), MessageButtons::Ok, MessageIcon::Critical);
         return false;
     }
-    if (encoding != state.DocumentEncoding) {
-        state.DocumentEncoding = encoding;
-        state.DocumentSpellings = {};
-    }
+    state.DocumentEncoding = encoding;
     return true;
 }
 
