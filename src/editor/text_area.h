@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 
 // The document text area `Text1`. The widget keeps a line break as a block
 // break (U+2029) and a lone LF as U+2028; this class offers the document's own
@@ -45,6 +46,16 @@ public:
 
     static QString ToDocumentText(QStringView widgetText);
     static QString ToWidgetText(QStringView documentText);
+
+    // Hooks for what paints along with the text (the line-number gutter, the
+    // highlighter): the first line shown, a line's place in viewport
+    // coordinates, and room at the left of the text.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockRect(const QTextBlock& block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 
 signals:
     // Raised before the text area handles the key itself.

@@ -5,6 +5,9 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "highlight/source_view.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 
 namespace {
 
@@ -14,6 +17,21 @@ QString Read(Editor& editor, const SettingKey& key, const QString& current)
 }
 
 QString TruthText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A switch stored as "1" or "0": applied with its menu tick; any other value
+// leaves the switch as it is.
+void LoadSwitch(Editor& editor, const SettingKey& key, const char16_t* item, void (SourceView::*apply)(bool))
+{
+    MainWindow& form1 = editor.MainForm();
+    const QString name = QString::fromUtf16(item);
+    const QString current = form1.IsMenuTicked(name) ? QStringLiteral("1") : QStringLiteral("0");
+    const QString value = Read(editor, key, current).trimmed();
+    if (value != QLatin1String("1") && value != QLatin1String("0"))
+        return;
+    const bool on = value == QLatin1String("1");
+    form1.SetMenuTicked(name, on);
+    (form1.Source().*apply)(on);
+}
 
 }  // namespace
 
@@ -67,4 +85,8 @@ void LoadSettings(Editor& editor)
     const QString fore = ToColorValueText(text1.ForeColor());
     if (const auto colour = FromColorValueText(Read(editor, settings::ForeColor, fore), system))
         text1.SetForeColor(*colour);
+
+    LoadSwitch(editor, settings::Highlight, menu_items::Highlight, &SourceView::SetHighlight);
+    LoadSwitch(editor, settings::LineNumbers, menu_items::LineNumbers, &SourceView::SetLineNumbers);
+    LoadSwitch(editor, settings::CloseTags, menu_items::CloseTags, &SourceView::SetCloseTags);
 }

@@ -11,6 +11,7 @@
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
 #include "editor/text_area.h"
+#include "highlight/source_view.h"
 #include "tags/enter_keys.h"
 
 #include <QAction>
@@ -60,6 +61,14 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     connect(text1_, &TextArea::clicked, this, [this] { HandleTextClick(editor_); });
     connect(text1_, &TextArea::filesDropped, this,
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
+
+    // Colours, line numbers and end-tag completion start switched on, as
+    // their menu items start ticked.
+    source_ = new SourceView(*text1_);
+    source_->setParent(this);
+    source_->SetHighlight(true);
+    source_->SetLineNumbers(true);
+    source_->SetCloseTags(true);
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
