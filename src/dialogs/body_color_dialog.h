@@ -17,8 +17,8 @@ class QPushButton;
 // colour or picture and its text and link colours, composed into a body tag
 // that OK inserts at the caret. During an automatic page creation its OK also
 // writes the heading and the end of the page. The preview beside the colour
-// rows follows the colour picker's OK.
-class BodyColorDialog : public TagDialog, public ColorFieldOwner, public ColorPreviewOwner {
+// rows shows the codes of the colour rows, picked or typed.
+class BodyColorDialog : public TagDialog, public ColorFieldOwner {
     Q_OBJECT
 public:
     explicit BodyColorDialog(Editor& editor);
@@ -26,7 +26,7 @@ public:
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
     void SetColorField(int slot, const QString& code) override;
-    void SetPreviewColor(int slot, const QColor& color) override;
+    QString ColorField(int slot) const override;
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;
@@ -54,6 +54,9 @@ public:
     QPushButton* Command1;   // cancel
 
 private:
+    // Colours the preview of slot with a code that names a colour; any other
+    // text leaves the preview as it is.
+    void ShowPreviewCode(int slot, const QString& code);
     void Check1_Click();
     void Command7_Click();
     void Command1_Click();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -17,6 +18,16 @@ constexpr int kWidthTwips = 4440;
 constexpr int kHeightTwips = 2550;
 constexpr int kLastSlotOfBodyColors = 5;
 constexpr int kFontColorSlot = 6;
+
+// The open dialog whose colour field slot names, if any.
+QWidget* FieldDialogOf(Editor& editor, int slot)
+{
+    if (slot >= 1 && slot <= kLastSlotOfBodyColors)
+        return editor.fcolor;
+    if (slot == kFontColorSlot)
+        return editor.form4;
+    return nullptr;
+}
 
 QString TwoHexDigits(int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); }
 
@@ -113,6 +124,21 @@ void ColorPickerDialog::ColorChange(int r, int g, int b)
     text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
 }
 
+void ColorPickerDialog::ShowCode(const QString& code)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (rgb.match(code).hasMatch()) {
+        const QColor color = QColor::fromString(code);
+        for (auto [bar, value] : {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()},
+                                  std::pair{hScroll3_, color.blue()}}) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
+        }
+        ColorChange(color.red(), color.green(), color.blue());
+    }
+    text1_->setText(code);
+}
+
 QColor ColorPickerDialog::PreviewColor() const { return preview_; }
 
 QString ColorPickerDialog::Code() const { return text1_->text(); }
@@ -124,17 +150,11 @@ void ColorPickerDialog::Confirm()
     // The code as it stands, computed or typed; the preview is the sliders'.
     const QString code = text1_->text();
     const int slot = editor_.state.ColorTarget;
-    QWidget* target = nullptr;
-    if (slot >= 1 && slot <= kLastSlotOfBodyColors)
-        target = editor_.fcolor;
-    else if (slot == kFontColorSlot)
-        target = editor_.form4;
+    QWidget* target = FieldDialogOf(editor_, slot);
     // A target dialog that has been closed in the meantime is gone with its
     // field: the code is dropped.
     if (auto* owner = dynamic_cast<ColorFieldOwner*>(target))
         owner->SetColorField(slot, code);
-    if (auto* previews = dynamic_cast<ColorPreviewOwner*>(target))
-        previews->SetPreviewColor(slot, preview_);
     close();
 }
 
@@ -145,6 +165,10 @@ void ShowColorPicker(Editor& editor, int slot)
     if (created)
         editor.form5 = new ColorPickerDialog(editor);
     auto* picker = static_cast<ColorPickerDialog*>(editor.form5.data());
+    if (created) {
+        if (auto* owner = dynamic_cast<ColorFieldOwner*>(FieldDialogOf(editor, slot)))
+            picker->ShowCode(owner->ColorField(slot));
+    }
     picker->show();
     if (created)
         picker->PlaceTopRight();

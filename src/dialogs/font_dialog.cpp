@@ -79,6 +79,8 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
+QString FontDialog::ColorField(int slot) const { return slot == kColorSlot ? Text2->text() : QString(); }
+
 void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
 
 void FontDialog::Command2_Click()

@@ -18,6 +18,8 @@ public:
 
     void SetColorField(int slot, const QString& code) override;
 
+    QString ColorField(int slot) const override;
+
     QComboBox* Combo1;      // size
     QLineEdit* Text2;       // colour code
     QPushButton* Command1;  // colour picker

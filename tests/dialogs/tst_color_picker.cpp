@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 #include "editor/palette_visibility.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,13 +21,9 @@ namespace {
 class FieldDialog : public QWidget, public ColorFieldOwner {
 public:
     void SetColorField(int slot, const QString& code) override { fields.append({slot, code}); }
+    QString ColorField(int slot) const override { return held.value(slot); }
     QList<QPair<int, QString>> fields;
-};
-
-class PreviewDialog : public FieldDialog, public ColorPreviewOwner {
-public:
-    void SetPreviewColor(int slot, const QColor& color) override { previews.append({slot, color}); }
-    QList<QPair<int, QColor>> previews;
+    QHash<int, QString> held;  // what each field holds when the picker opens
 };
 
 ColorPickerDialog* Picker(EditorFixture& f) { return qobject_cast<ColorPickerDialog*>(f.editor().form5.data()); }
@@ -57,6 +54,8 @@ private slots:
     void slidersGiveCode_data();
     void slidersGiveCode();
     void sliderStepsAndRelease();
+    void opensShowingFieldCode_data();
+    void opensShowingFieldCode();
     void okFillsTargetOfSlot_data();
     void okFillsTargetOfSlot();
     void lastBrowseDecidesTarget();
@@ -150,6 +149,40 @@ void TestColorPicker::sliderStepsAndRelease()
     QCOMPARE(picker->PreviewColor(), QColor(0, 200, 0));
 }
 
+void TestColorPicker::opensShowingFieldCode_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QColor>("sliders");  // the colour the sliders show
+    QTest::newRow("body colour code") << 3 << "#12AB9f" << QColor(0x12, 0xAB, 0x9F);
+    QTest::newRow("font colour code") << 6 << "#FF8000" << QColor(255, 128, 0);
+    QTest::newRow("text that is no code: shown, sliders at black") << 2 << "red" << QColor(Qt::black);
+    QTest::newRow("empty field") << 6 << "" << QColor(Qt::black);
+}
+
+void TestColorPicker::opensShowingFieldCode()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, held);
+    QFETCH(QColor, sliders);
+    EditorFixture f;
+    f.Start();
+    FieldDialog fcolor;
+    FieldDialog form4;
+    f.editor().fcolor = &fcolor;
+    f.editor().form4 = &form4;
+    (slot == 6 ? form4 : fcolor).held.insert(slot, held);
+
+    ShowColorPicker(f.editor(), slot);
+    ColorPickerDialog* picker = Picker(f);
+    QCOMPARE(picker->Code(), held);
+    QCOMPARE(picker->PreviewColor(), sliders);
+    QCOMPARE(QColor(Bar(picker, 1)->value(), Bar(picker, 2)->value(), Bar(picker, 3)->value()), sliders);
+    // OK without a change gives the field back what it held.
+    Press(picker, "Command1");
+    QCOMPARE((slot == 6 ? form4 : fcolor).fields, (QList<QPair<int, QString>>{{slot, held}}));
+}
+
 void TestColorPicker::okFillsTargetOfSlot_data()
 {
     QTest::addColumn<int>("slot");
@@ -169,7 +202,7 @@ void TestColorPicker::okFillsTargetOfSlot()
     QFETCH(bool, bodyColors);
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
+    FieldDialog fcolor;
     FieldDialog form4;
     f.editor().fcolor = &fcolor;
     f.editor().form4 = &form4;
@@ -186,11 +219,6 @@ void TestColorPicker::okFillsTargetOfSlot()
     FieldDialog& other = bodyColors ? form4 : static_cast<FieldDialog&>(fcolor);
     QCOMPARE(filled.fields, (QList<QPair<int, QString>>{{slot, code}}));
     QVERIFY(other.fields.isEmpty());
-    // The preview takes the sliders' colour, whatever was typed.
-    if (bodyColors)
-        QCOMPARE(fcolor.previews, (QList<QPair<int, QColor>>{{slot, QColor(255, 128, 0)}}));
-    else
-        QVERIFY(fcolor.previews.isEmpty());
     QTRY_VERIFY(!f.editor().form5);
     QCOMPARE(f.state().ColorTarget, slot);
 }
@@ -199,7 +227,7 @@ void TestColorPicker::lastBrowseDecidesTarget()
 {
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
+    FieldDialog fcolor;
     FieldDialog form4;
     f.editor().fcolor = &fcolor;
     f.editor().form4 = &form4;
@@ -219,7 +247,7 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
 {
     EditorFixture f;
     f.Start();
-    auto* fcolor = new PreviewDialog;
+    auto* fcolor = new FieldDialog;
     f.editor().fcolor = fcolor;
     ShowColorPicker(f.editor(), 2);
     delete fcolor;  // the body colours dialog was closed meanwhile
@@ -280,7 +308,7 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
     QFETCH(int, toolboxOn);
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
+    FieldDialog fcolor;
     f.editor().fcolor = &fcolor;
     f.state().ToolboxOn = toolboxOn;
     HidePalette(f.editor());
@@ -293,7 +321,6 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
         Press(Picker(f), "Command2");
     QTRY_VERIFY(!f.editor().form5);
     QVERIFY(fcolor.fields.isEmpty());
-    QVERIFY(fcolor.previews.isEmpty());
     QCOMPARE(PaletteVisible(f.editor()), toolboxOn == 1);
     QCOMPARE(f.state().ColorTarget, 1);
 }
