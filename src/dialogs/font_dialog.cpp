@@ -4,6 +4,7 @@
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "tags/insertion.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -88,8 +89,7 @@ void FontDialog::Command2_Click()
     // Size unquoted, colour quoted; both always written.
     const QString open = QStringLiteral("<FONT SIZE=") + Combo1->currentText() + QStringLiteral(" COLOR=\"")
                          + Text2->text() + QStringLiteral("\">");
-    TextArea& text1 = editor_.Text1();
-    text1.SetSelText(open + text1.SelText() + QStringLiteral("</FONT>"));
+    WrapSelectionInPlace(editor_, open, QStringLiteral("</FONT>"));
     close();
 }
 

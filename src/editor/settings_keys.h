@@ -19,4 +19,5 @@ inline constexpr SettingKey FontSize{"font", "FontSize"};
 inline constexpr SettingKey FontBold{"font", "FontBold"};
 inline constexpr SettingKey FontItalic{"font", "FontItalic"};
 inline constexpr SettingKey ForeColor{"font", "ForeColor"};
+inline constexpr SettingKey CaretInside{"edit", "CaretInside"};
 }  // namespace settings

@@ -16,6 +16,7 @@ struct SharedState {
     int AutoCreating = 0;  // an automatic page creation is under way
     int ToolboxOn = 0;     // the palette is switched on
     int AutoHideOn = 0;    // the palette hides by the pointer's position
+    int CaretInside = 0;   // a wrap with nothing selected leaves the caret between its tags
 
     // Find state.
     QString FindText;

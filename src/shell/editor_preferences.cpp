@@ -5,6 +5,8 @@
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 #include "shell/startup_file_dialog.h"
 #include "editor/text_area.h"
 
@@ -87,4 +89,12 @@ void ChooseEditorBackColor(Editor& editor)
     text1.SetBackColor(editor.cd.Color);
     Write(editor, settings::BackColor, ToColorValueText(text1.BackColor()));
     RestoreToolbox(editor);
+}
+
+void ToggleCaretInside(Editor& editor)
+{
+    SharedState& state = editor.state;
+    state.CaretInside = state.CaretInside == 1 ? 0 : 1;
+    editor.MainForm().SetMenuTicked(QString::fromUtf16(menu_items::CaretInside), state.CaretInside == 1);
+    Write(editor, settings::CaretInside, QString::number(state.CaretInside));
 }

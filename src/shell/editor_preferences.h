@@ -8,6 +8,8 @@ class Editor;
 void ShowStartupFileDialog(Editor& editor);
 void ChooseEditorFont(Editor& editor);
 void ChooseEditorBackColor(Editor& editor);
+// Switches `CaretInside` (the wrapping commands' caret) and stores it.
+void ToggleCaretInside(Editor& editor);
 
 // The font dialog's options: screen and printer fonts, the effects and colour
 // controls, no initial style selection.

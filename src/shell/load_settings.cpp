@@ -5,6 +5,8 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 
 namespace {
 
@@ -62,6 +64,12 @@ void LoadSettings(Editor& editor)
     if (const auto italic = ParseTruthValue(Read(editor, settings::FontItalic, TruthText(font.italic())))) {
         font.setItalic(*italic);
         text1.setFont(font);
+    }
+
+    const QString caretInside = QString::number(editor.state.CaretInside);
+    if (const auto on = ParseTruthValue(Read(editor, settings::CaretInside, caretInside))) {
+        editor.state.CaretInside = *on ? 1 : 0;
+        editor.MainForm().SetMenuTicked(QString::fromUtf16(menu_items::CaretInside), *on);
     }
 
     const QString fore = ToColorValueText(text1.ForeColor());

@@ -58,7 +58,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "ファイル", "新作", "新規作成(&N)", "Ctrl+N"},
         {2, "ファイル", "開く", "開く(&O)", "Ctrl+O"},
         {2, "ファイル", "上書き保存", "上書き保存(&V)", "Ctrl+S"},
-        {2, "ファイル", "保存", "名前を付けて保存(&S)", ""},
+        {2, "ファイル", "保存", "名前を付けて保存(&S)", "Ctrl+Shift+S"},
         {2, "ファイル", "罫線1", "-", ""},
         {2, "ファイル", "印刷", "印刷(&P)", "Ctrl+P"},
         {2, "ファイル", "sdf", "-", ""},
@@ -104,6 +104,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "HTML", "リスト", "リスト(&R)", ""},
         {3, "リスト", "マーク付きリスト", "マーク付きリスト(&U)", ""},
         {3, "リスト", "番号付きリスト", "番号付きリスト(&O)", ""},
+        {3, "リスト", "リスト項目", "リスト項目(&L)", ""},
         {2, "HTML", "画像", "画像(&I)...", "Ctrl+I"},
         {2, "HTML", "リンク1", "リンク(&L)", ""},
         {3, "リンク1", "リンク", "リンク(&L)...", "Ctrl+L"},
@@ -145,6 +146,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "settei", "d", "-", ""},
         {2, "settei", "設定フォント", "フォントの設定(&F)...", ""},
         {2, "settei", "背景色", "背景色の設定(&B)...", ""},
+        {2, "settei", "空のタグの間にカーソルを置く", "空のタグの間にカーソルを置く(&I)", ""},
         {1, "", "ヘルプ", "ヘルプ(&H)", ""},
         {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
         {2, "ヘルプ", "けいせん2", "-", ""},
@@ -205,7 +207,7 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 17);
+    QCOMPARE(seen.size(), 18);
 }
 
 void TestMainWindow::toolbarButtons()
@@ -213,8 +215,8 @@ void TestMainWindow::toolbarButtons()
     EditorFixture f;
     f.Start();
     const QList<std::pair<QString, QString>> expected{
-        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", ""},
-        {"cut", ""}, {"copy", ""}, {"hari", ""}, {"undo", "元に戻す"},
+        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", "印刷"},
+        {"cut", "切り取り"}, {"copy", "コピー"}, {"hari", "貼り付け"}, {"undo", "元に戻す"},
         {"www", "ブラウザーでプレビュー"},
     };
     const QList<QAction*> actions = f.form1().Toolbar1().actions();

@@ -93,7 +93,7 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     f.SetDocument("x", 0, 1);
     QVERIFY(f.ClickPalette("pre"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<PRE>x</PRE>"));
-    QCOMPARE(FixedTags().size(), size_t(23));
+    QCOMPARE(FixedTags().size(), size_t(24));
 }
 
 void TestFixedTags::enterKeys_data()
