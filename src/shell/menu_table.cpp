@@ -7,6 +7,7 @@
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "editor/palette_visibility.h"
 #include "palette/toggle_toolbar.h"
 #include "search/find_dialog.h"
@@ -90,6 +91,7 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"キーワード指定", u"キーワード指定(&N)", "", E, false, InsertAnchorName},
     MenuRow{2, kMenu, u"表q", u"表(&B)"},
     MenuRow{3, kItem, u"表", u"表の基本タグ(&T)", "", E, false, WrapTable},
+    MenuRow{3, kItem, u"表の作成", u"表の作成(&W)...", "", E, false, ShowTableDialog},
     MenuRow{3, kItem, u"列", u"列(&D)", "", E, false, WrapRow},
     MenuRow{3, kItem, u"セル", u"セル(&R)", "", E, false, WrapCell},
     MenuRow{3, kItem, u"表の見出し", u"表の見出し(&H)", "", E, false, WrapHeaderCell},
