@@ -68,6 +68,8 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setNameFilters(ToQtNameFilters(request.filter).split(QStringLiteral(";;")));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    else if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
