@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QUrl>
 
@@ -110,6 +111,7 @@ void TextArea::SetText(const QString& text) { setPlainText(ToWidgetText(text)); 
 
 void TextArea::ReplaceAllText(const QString& text)
 {
+    viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(ToWidgetText(text));
@@ -203,7 +205,14 @@ void TextArea::SetForeColor(const QColor& color)
 
 bool TextArea::CanUndo() const { return document()->isUndoAvailable(); }
 
-void TextArea::Undo() { undo(); }
+void TextArea::Undo()
+{
+    undo();
+    if (viewBeforeReplaceAll_ && document()->availableUndoSteps() == viewBeforeReplaceAll_->undoSteps) {
+        SetSelStart(viewBeforeReplaceAll_->caret);
+        verticalScrollBar()->setValue(viewBeforeReplaceAll_->scroll);
+    }
+}
 
 bool TextArea::event(QEvent* e)
 {

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <optional>
+
 // The document text area `Text1`. The widget keeps a line break as a block
 // break (U+2029) and a lone LF as U+2028; this class offers the document's own
 // view of it: CR LF line breaks, positions counted from 0 with CR LF as two.
@@ -62,4 +64,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+
+private:
+    // The caret and view before the last whole-text replacement, put back
+    // when Undo takes that replacement back (the widget would leave the view
+    // at the end of the replaced text).
+    struct ViewBefore {
+        int undoSteps;  // the undo steps there were before the replacement
+        qsizetype caret;
+        int scroll;
+    };
+    std::optional<ViewBefore> viewBeforeReplaceAll_;
 };
