@@ -12,6 +12,7 @@
 class AboutDialog;
 class BgmDialog;
 class BodyColorDialog;
+class TableDialog;
 class ColorPickerDialog;
 class FindDialog;
 class FontDialog;
@@ -54,6 +55,7 @@ public:
     QPointer<FindDialog> form12;
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
+    QPointer<TableDialog> formTable;
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true), and what

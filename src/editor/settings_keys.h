@@ -23,4 +23,5 @@ inline constexpr SettingKey ForeColor{"font", "ForeColor"};
 inline constexpr SettingKey Highlight{"view", "Highlight"};
 inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};
 inline constexpr SettingKey CloseTags{"edit", "CloseTags"};
+inline constexpr SettingKey CaretInside{"edit", "CaretInside"};
 }  // namespace settings

@@ -20,6 +20,7 @@ struct SharedState {
     int HighlightOn = 1;    // source colours
     int LineNumbersOn = 1;  // the line-number gutter
     int CloseTagsOn = 1;    // "</" completes the open element
+    int CaretInside = 0;    // a wrap with nothing selected leaves the caret between its tags
 
     // Find state.
     QString FindText;

@@ -11,6 +11,7 @@
 #include "editor/text_area.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 const QString kNotFoundText = QStringLiteral(
@@ -103,6 +104,10 @@ bool SaveAs(Editor& editor)
     PaletteGuard palette(editor);
     palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
+    // The document's own file is proposed, not the last file picked in any
+    // dialog; an untitled document proposes no name, in the last document's folder.
+    editor.cd.FileName = state.SavedPath;
+    editor.cd.InitDir = state.CurrentFile.isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
     bool saved = false;
     if (editor.cd.ShowSave()) {
         const QString chosen = editor.cd.FileName;

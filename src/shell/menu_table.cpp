@@ -7,6 +7,7 @@
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "editor/palette_visibility.h"
 #include "shell/toggle_toolbar.h"
 #include "search/find_dialog.h"
@@ -37,7 +38,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"新作", u"新規作成(&N)", "Ctrl+N", E, false, NewDocument},
     MenuRow{2, kItem, u"開く", u"開く(&O)", "Ctrl+O", E, false, OpenDocument},
     MenuRow{2, kItem, u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, false, SaveDocument},
-    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "", E, false, SaveDocumentAs},
+    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "Ctrl+Shift+S", E, false, SaveDocumentAs},
     MenuRow{2, kSeparator, u"罫線1", u""},
     MenuRow{2, kItem, u"印刷", u"印刷(&P)", "Ctrl+P", E, false, PrintDocument},
     MenuRow{2, kSeparator, u"sdf", u""},
@@ -83,6 +84,7 @@ const std::array kMenuRows{
     MenuRow{2, kMenu, u"リスト", u"リスト(&R)"},
     MenuRow{3, kItem, u"マーク付きリスト", u"マーク付きリスト(&U)", "", E, false, WrapUnorderedList},
     MenuRow{3, kItem, u"番号付きリスト", u"番号付きリスト(&O)", "", E, false, WrapOrderedList},
+    MenuRow{3, kItem, u"リスト項目", u"リスト項目(&L)", "", E, false, InsertListItem},
     MenuRow{2, kItem, u"画像", u"画像(&I)...", "Ctrl+I", E, false, ShowImageDialog},
     MenuRow{2, kMenu, u"リンク1", u"リンク(&L)"},
     MenuRow{3, kItem, u"リンク", u"リンク(&L)...", "Ctrl+L", E, false, ShowLinkDialog},
@@ -90,6 +92,7 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"キーワード指定", u"キーワード指定(&N)", "", E, false, InsertAnchorName},
     MenuRow{2, kMenu, u"表q", u"表(&B)"},
     MenuRow{3, kItem, u"表", u"表の基本タグ(&T)", "", E, false, WrapTable},
+    MenuRow{3, kItem, u"表の作成", u"表の作成(&W)...", "", E, false, ShowTableDialog},
     MenuRow{3, kItem, u"列", u"列(&D)", "", E, false, WrapRow},
     MenuRow{3, kItem, u"セル", u"セル(&R)", "", E, false, WrapCell},
     MenuRow{3, kItem, u"表の見出し", u"表の見出し(&H)", "", E, false, WrapHeaderCell},
@@ -128,6 +131,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"背景色", u"背景色の設定(&B)...", "", E, false, ChooseEditorBackColor},
     MenuRow{2, kSeparator, u"d2", u""},
     MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
+    MenuRow{2, kItem, u"空のタグの間にカーソルを置く", u"空のタグの間にカーソルを置く(&I)", "", E, true, ToggleCaretInside},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

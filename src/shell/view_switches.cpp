@@ -16,6 +16,8 @@ const std::array kSwitches{
               [](Editor& e) { e.MainForm().Source().SetLineNumbers(e.state.LineNumbersOn == 1); }},
     SwitchRow{menu_items::CloseTags, settings::CloseTags, &SharedState::CloseTagsOn,
               [](Editor& e) { e.MainForm().Source().SetCloseTags(e.state.CloseTagsOn == 1); }},
+    // Read by the wrapping commands themselves.
+    SwitchRow{menu_items::CaretInside, settings::CaretInside, &SharedState::CaretInside, nullptr},
 };
 
 const SwitchRow& SwitchOf(const char16_t* item)
@@ -66,3 +68,4 @@ void ShowSwitchTicks(Editor& editor)
 void ToggleHighlight(Editor& editor) { ToggleSwitch(editor, menu_items::Highlight); }
 void ToggleLineNumbers(Editor& editor) { ToggleSwitch(editor, menu_items::LineNumbers); }
 void ToggleCloseTags(Editor& editor) { ToggleSwitch(editor, menu_items::CloseTags); }
+void ToggleCaretInside(Editor& editor) { ToggleSwitch(editor, menu_items::CaretInside); }

@@ -29,3 +29,4 @@ void ShowSwitchTicks(Editor& editor);
 void ToggleHighlight(Editor& editor);
 void ToggleLineNumbers(Editor& editor);
 void ToggleCloseTags(Editor& editor);
+void ToggleCaretInside(Editor& editor);
