@@ -39,6 +39,7 @@ public:
     QPointer<QWidget> form12;  // find dialog
     QPointer<QWidget> form13;  // start-up file dialog
     QPointer<QWidget> fcolor;  // body colours dialog
+    QPointer<QWidget> checkPanel;  // the check results dock, for the whole run
 
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const;

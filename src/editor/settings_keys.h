@@ -19,4 +19,7 @@ inline constexpr SettingKey FontSize{"font", "FontSize"};
 inline constexpr SettingKey FontBold{"font", "FontBold"};
 inline constexpr SettingKey FontItalic{"font", "FontItalic"};
 inline constexpr SettingKey ForeColor{"font", "ForeColor"};
+// The check results panel is open; every save runs the check.
+inline constexpr SettingKey CheckPanel{"view", "CheckPanel"};
+inline constexpr SettingKey CheckOnSave{"edit", "CheckOnSave"};
 }  // namespace settings

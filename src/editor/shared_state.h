@@ -16,6 +16,7 @@ struct SharedState {
     int AutoCreating = 0;  // an automatic page creation is under way
     int ToolboxOn = 0;     // the palette is switched on
     int AutoHideOn = 0;    // the palette hides by the pointer's position
+    int CheckOnSave = 0;   // every successful save checks the page's HTML
 
     // Find state.
     QString FindText;

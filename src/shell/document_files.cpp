@@ -1,5 +1,6 @@
 #include "shell/document_files.h"
 
+#include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "editor/editor.h"
@@ -90,6 +91,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         state.DocumentEncoding = encoding;
         state.DocumentSpellings = {};
     }
+    CheckAfterSave(editor);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
 
 namespace {
 
@@ -67,4 +69,14 @@ void LoadSettings(Editor& editor)
     const QString fore = ToColorValueText(text1.ForeColor());
     if (const auto colour = FromColorValueText(Read(editor, settings::ForeColor, fore), system))
         text1.SetForeColor(*colour);
+
+    MainWindow& form1 = editor.MainForm();
+    if (const auto on = ParseTruthValue(Read(editor, settings::CheckOnSave, TruthText(editor.state.CheckOnSave)))) {
+        editor.state.CheckOnSave = *on ? 1 : 0;
+        form1.SetMenuTicked(QString::fromUtf16(menu_items::CheckOnSave), *on);
+    }
+    QWidget* panel = editor.checkPanel;
+    if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(panel && !panel->isHidden()))))
+        if (panel)
+            panel->setVisible(*open);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/twips.h"
 
+#include "check/check_panel.h"
+
 #include "palette/dispatch.h"
 #include "editor/palette_visibility.h"
 #include "shell/document_files.h"
@@ -63,6 +65,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
+    BuildCheckPanel();
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
@@ -114,6 +117,18 @@ void MainWindow::BuildMenus()
         }
         action->setObjectName(name);
     }
+}
+
+void MainWindow::BuildCheckPanel()
+{
+    auto* panel = new CheckPanel(editor_, *text1_, this);
+    editor_.checkPanel = panel;
+    addDockWidget(Qt::BottomDockWidgetArea, panel);
+    panel->hide();
+    QAction* shown = MenuAction(QString::fromUtf16(menu_items::CheckPanel));
+    connect(panel, &CheckPanel::openChanged, shown, &QAction::setChecked);
+    QAction* onSave = MenuAction(QString::fromUtf16(menu_items::CheckOnSave));
+    connect(panel, &CheckPanel::checkOnSaveChanged, onSave, &QAction::setChecked);
 }
 
 void MainWindow::BuildToolbar()

@@ -49,6 +49,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
+    void BuildCheckPanel();
     void PlaceTextArea();
 
     Editor& editor_;

@@ -1,5 +1,6 @@
 #include "shell/menu_table.h"
 
+#include "check/check_commands.h"
 #include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"
 #include "dialogs/body_color_dialog.h"
@@ -113,16 +114,21 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"基本ターゲット設定", u"基本ターゲット設定(&B)", "", E, false, InsertBaseTarget},
     MenuRow{2, kItem, u"コメント", u"コメント(&C)", "", E, false, WrapComment},
     MenuRow{2, kItem, u"SITECREATEDWITHPOMURO", u"SITE CREATED WITH POMURO(&W)", "", E, false, InsertSiteBanner},
+    MenuRow{2, kSeparator, u"けんさ", u""},
+    MenuRow{2, kItem, u"文法チェック", u"文法チェック(&V)", "F7", E, false, CheckDocument},
     MenuRow{1, kMenu, u"表示", u"表示(&V)"},
     MenuRow{2, kItem, u"ツールボックス", u"ツールボックス(&T)", "", T, true, ToggleToolbox},
     MenuRow{2, kItem, u"自動的に隠す", u"自動的に隠す(&A)", "", E, true, ToggleAutoHide},
     MenuRow{2, kSeparator, u"ああ", u""},
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
+    MenuRow{2, kItem, u"チェック結果", u"チェック結果(&K)", "", E, true, ToggleCheckPanel},
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, false, ShowStartupFileDialog},
     MenuRow{2, kSeparator, u"d", u""},
     MenuRow{2, kItem, u"設定フォント", u"フォントの設定(&F)...", "", E, false, ChooseEditorFont},
     MenuRow{2, kItem, u"背景色", u"背景色の設定(&B)...", "", E, false, ChooseEditorBackColor},
+    MenuRow{2, kSeparator, u"けんさ2", u""},
+    MenuRow{2, kItem, u"保存時に文法チェック", u"保存時に文法チェック(&V)", "", E, true, ToggleCheckOnSave},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

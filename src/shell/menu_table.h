@@ -28,4 +28,6 @@ inline constexpr char16_t Undo[] = u"元に戻す";
 inline constexpr char16_t Toolbox[] = u"ツールボックス";
 inline constexpr char16_t AutoHide[] = u"自動的に隠す";
 inline constexpr char16_t Toolbar[] = u"ツールバー";
+inline constexpr char16_t CheckPanel[] = u"チェック結果";
+inline constexpr char16_t CheckOnSave[] = u"保存時に文法チェック";
 }  // namespace menu_items

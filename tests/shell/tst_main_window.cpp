@@ -135,16 +135,21 @@ const QList<MenuRow>& ExpectedMenu()
         {3, "フレーム", "基本ターゲット設定", "基本ターゲット設定(&B)", ""},
         {2, "HTML", "コメント", "コメント(&C)", ""},
         {2, "HTML", "SITECREATEDWITHPOMURO", "SITE CREATED WITH POMURO(&W)", ""},
+        {2, "HTML", "けんさ", "-", ""},
+        {2, "HTML", "文法チェック", "文法チェック(&V)", "F7"},
         {1, "", "表示", "表示(&V)", ""},
         {2, "表示", "ツールボックス", "ツールボックス(&T)", "", true, true},
         {2, "表示", "自動的に隠す", "自動的に隠す(&A)", ""},
         {2, "表示", "ああ", "-", ""},
         {2, "表示", "ツールバー", "ツールバー(&B)", "", true, true},
+        {2, "表示", "チェック結果", "チェック結果(&K)", "", true, false},
         {1, "", "settei", "設定(&P)", ""},
         {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
         {2, "settei", "d", "-", ""},
         {2, "settei", "設定フォント", "フォントの設定(&F)...", ""},
         {2, "settei", "背景色", "背景色の設定(&B)...", ""},
+        {2, "settei", "けんさ2", "-", ""},
+        {2, "settei", "保存時に文法チェック", "保存時に文法チェック(&V)", "", true, false},
         {1, "", "ヘルプ", "ヘルプ(&H)", ""},
         {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
         {2, "ヘルプ", "けいせん2", "-", ""},
@@ -205,7 +210,7 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 17);
+    QCOMPARE(seen.size(), 18);
 }
 
 void TestMainWindow::toolbarButtons()
