@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -129,6 +130,8 @@ public:
         beginResetModel();
         endResetModel();
     }
+    void BeginAppend(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void EndAppend() { endInsertRows(); }
     void Refresh()
     {
         if (rowCount() > 0)
@@ -172,8 +175,13 @@ CheckPanel::CheckPanel(Editor& editor, TextArea& text, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->header()->setStretchLastSection(true);
-    view_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    view_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // Widths from the texts, not from the rows: sizing to 10000 rows' contents
+    // would hold up the window whenever rows come in.
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int pad = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    view_->header()->resizeSection(
+        0, metrics.horizontalAdvance(QStringLiteral("エラー")) + view_->iconSize().width() + pad + 16);
+    view_->header()->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("行 000000, 列 0000")) + pad);
     layout->addWidget(view_, 1);
     setWidget(body);
 
@@ -201,24 +209,43 @@ void CheckPanel::StartCheck()
 
 bool CheckPanel::Checking() const { return waitingFor_ != 0; }
 
+namespace {
+// Rows made per turn of the event loop: each needs a position lookup in the
+// text, and the window keeps taking keys and repainting in between.
+constexpr size_t kRowsPerTurn = 500;
+}  // namespace
+
 void CheckPanel::TakeReport(quint64 id, const CheckReport& report)
 {
     if (id != waitingFor_)
         return;
-    waitingFor_ = 0;
     failed_ = report.failed;
+    truncated_ = report.truncated;
     counts_[0] = counts_[1] = counts_[2] = 0;
     for (const CheckDiagnostic& d : report.diagnostics)
         ++counts_[int(d.level)];
     total_ = int(report.diagnostics.size());
 
     rows_.clear();
-    const qsizetype shown = std::min<qsizetype>(qsizetype(report.diagnostics.size()), kMaxRows);
-    rows_.reserve(size_t(shown));
+    pending_.assign(report.diagnostics.begin(),
+                    report.diagnostics.begin() + std::min<size_t>(report.diagnostics.size(), kMaxRows));
+    rows_.reserve(pending_.size());
+    checkedRevision_ = snapshotRevision_;
+    outOfDate_ = false;
+    model_->Reset();
+    AddRows();
+}
+
+void CheckPanel::AddRows()
+{
     QTextDocument* doc = text_.document();
     const int end = doc->characterCount() - 1;
-    for (qsizetype i = 0; i < shown; ++i) {
-        const CheckDiagnostic& d = report.diagnostics[size_t(i)];
+    const size_t first = rows_.size();
+    const size_t last = std::min(pending_.size(), first + kRowsPerTurn);
+    if (last > first)
+        model_->BeginAppend(int(first), int(last) - 1);
+    for (size_t i = first; i < last; ++i) {
+        const CheckDiagnostic& d = pending_[i];
         Row row{d.level, d.code, d.key, d.message, QTextCursor(doc)};
         row.at.setPosition(std::clamp(text_.ToWidgetPosition(d.position), 0, end));
         if (d.line > 0) {
@@ -232,9 +259,18 @@ void CheckPanel::TakeReport(quint64 id, const CheckReport& report)
         row.revision = doc->revision();
         rows_.push_back(std::move(row));
     }
-    checkedRevision_ = snapshotRevision_;
+    if (last > first)
+        model_->EndAppend();
+    if (rows_.size() < pending_.size()) {
+        QTimer::singleShot(0, this, [this, id = waitingFor_] {
+            if (id == waitingFor_)
+                AddRows();
+        });
+        return;
+    }
+    pending_.clear();
+    waitingFor_ = 0;
     outOfDate_ = doc->revision() != snapshotRevision_;
-    model_->Reset();
     if (!rows_.empty())
         view_->setCurrentIndex(model_->index(0, 0));
     ShowSummary();
@@ -277,7 +313,9 @@ void CheckPanel::ShowSummary()
                    .arg(counts_[0])
                    .arg(counts_[1])
                    .arg(counts_[2]);
-        if (total_ > RowCount())
+        if (truncated_)
+            text += QStringLiteral("（%1 件見つかったところで検査を打ち切りました）").arg(total_);
+        else if (total_ > RowCount())
             text += QStringLiteral("（最初の %1 件を表示）").arg(RowCount());
     }
     if (outOfDate_)

@@ -71,6 +71,7 @@ protected:
 
 private:
     void TakeReport(quint64 id, const CheckReport& report);
+    void AddRows();
     void TextChanged();
     void ShowSummary();
     void RememberOpen(bool open);
@@ -84,11 +85,13 @@ private:
     QTreeView* view_ = nullptr;
 
     std::vector<Row> rows_;
+    std::vector<CheckDiagnostic> pending_;  // the report whose rows are being made
     quint64 waitingFor_ = 0;      // the id of the check under way, 0 when none
     int snapshotRevision_ = 0;    // the document revision the check read
     int checkedRevision_ = -1;    // the revision the rows belong to; -1 before any check
     bool outOfDate_ = false;
     bool failed_ = false;
+    bool truncated_ = false;
     int counts_[3] = {0, 0, 0};   // errors, warnings, infos of the last check
     int total_ = 0;
 };

@@ -74,10 +74,11 @@ struct Source {
     qsizetype next = 0;
     const std::atomic<bool>* cancel = nullptr;
     bool cancelled = false;
+    bool full = false;  // enough diagnostics: read no further
 
     bool AtEnd()
     {
-        if (next >= bytes->size())
+        if (next >= bytes->size() || full)
             return true;
         // One look at the flag per 64 KB keeps the byte loop tight.
         if (cancel && (next & 0xFFFF) == 0 && cancel->load(std::memory_order_relaxed))
@@ -106,6 +107,7 @@ Bool TIDY_CALL SourceAtEnd(void* data) { return static_cast<Source*>(data)->AtEn
 struct Collector {
     std::vector<CheckDiagnostic> diagnostics;
     std::vector<std::pair<int, int>> places;  // Tidy's line and column of each
+    Source* source = nullptr;
 };
 
 std::optional<CheckLevel> LevelOf(TidyReportLevel level)
@@ -129,6 +131,8 @@ std::optional<CheckLevel> LevelOf(TidyReportLevel level)
 Bool TIDY_CALL CollectMessage(TidyMessage message)
 {
     auto* collector = static_cast<Collector*>(tidyGetAppData(tidyGetMessageDoc(message)));
+    if (collector->source->full)
+        return no;  // what follows the cut is about the cut
     const std::optional<CheckLevel> level = LevelOf(tidyGetMessageLevel(message));
     const int line = tidyGetMessageLine(message);
     // Remarks without a place are about Tidy's output (the doctype it would
@@ -171,6 +175,8 @@ Bool TIDY_CALL CollectMessage(TidyMessage message)
         d.message = QString::fromUtf8(tidyGetMessage(message)).trimmed();
     collector->diagnostics.push_back(std::move(d));
     collector->places.emplace_back(line, tidyGetMessageColumn(message));
+    if (collector->diagnostics.size() >= CheckReport::kMaxDiagnostics)
+        collector->source->full = true;
     return no;  // nothing goes to Tidy's own report output
 }
 
@@ -254,7 +260,9 @@ CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
     std::vector<qsizetype> lineStarts;
     const QByteArray utf8 = TextForChecker(text, lineStarts);
 
+    Source source{&utf8, 0, cancel};
     Collector collector;
+    collector.source = &source;
     TidyDoc doc = tidyCreate();
     tidySetAppData(doc, &collector);
     TidyBuffer errors;
@@ -274,14 +282,13 @@ CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
     if (ok && !DeclaresDoctype(utf8))
         ok = tidyOptSetValue(doc, TidyDoctype, "loose");
 
-    Source source{&utf8, 0, cancel};
     if (ok) {
         TidyInputSource input;
         tidyInitSource(&input, &source, SourceGetByte, SourceUngetByte, SourceAtEnd);
         const int parsed = tidyParseSource(doc, &input);
-        if (parsed >= 0 && !source.cancelled)
+        if (parsed >= 0 && !source.cancelled && !source.full)
             tidyCleanAndRepair(doc);
-        if (parsed >= 0 && !source.cancelled)
+        if (parsed >= 0 && !source.cancelled && !source.full)
             tidyRunDiagnostics(doc);
         report.failed = parsed < 0 && collector.diagnostics.empty();
     } else {
@@ -291,6 +298,7 @@ CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
     tidyRelease(doc);
 
     report.cancelled = source.cancelled;
+    report.truncated = source.full;
     if (report.cancelled)
         return report;
     for (size_t i = 0; i < collector.diagnostics.size(); ++i)

@@ -26,8 +26,13 @@ struct CheckDiagnostic {
 };
 
 struct CheckReport {
+    // Diagnostics kept at most. A page with more stops the check there: the
+    // rest of a page that broken is mostly remarks that follow from the first.
+    static constexpr size_t kMaxDiagnostics = 10000;
+
     std::vector<CheckDiagnostic> diagnostics;  // ordered by position
-    bool cancelled = false;                    // stopped before the end
+    bool cancelled = false;                    // stopped before the end, nothing reported
+    bool truncated = false;                    // stopped at kMaxDiagnostics
     bool failed = false;                       // the checker could not run at all
 };
 Q_DECLARE_METATYPE(CheckReport)
