@@ -74,7 +74,7 @@ const std::array kTexts{
     MessageText{NOFRAMES_CONTENT, u"%1 が noframes 要素の中にありません"},
     MessageText{NON_MATCHING_ENDTAG, u"開始タグと対応しない終了タグ </%1> があります"},
     MessageText{OBSOLETE_ELEMENT, u"%1 は廃止された要素です（%2 を使ってください）"},
-    MessageText{PREVIOUS_LOCATION, u"<%1> はここにあります"},
+    MessageText{PREVIOUS_LOCATION, u"<%1> はここから始まっています（上の行の問題に関係する位置です）"},
     MessageText{PROPRIETARY_ATTR_VALUE, u"%1 の属性値 \"%2\" は標準のものではありません"},
     MessageText{PROPRIETARY_ATTRIBUTE, u"%1 の属性 \"%2\" は標準にない属性です"},
     MessageText{PROPRIETARY_ELEMENT, u"%1 は W3C の標準にない要素です"},

@@ -304,10 +304,26 @@ CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
     for (size_t i = 0; i < collector.diagnostics.size(); ++i)
         Locate(text, lineStarts, collector.places[i].first, collector.places[i].second,
                collector.diagnostics[i]);
-    report.diagnostics = std::move(collector.diagnostics);
-    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
-                     [](const CheckDiagnostic& a, const CheckDiagnostic& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
+    // In the order of the page; a "previously mentioned" place stays right
+    // under the remark it belongs to (which Tidy reports just before it).
+    std::vector<CheckDiagnostic>& all = collector.diagnostics;
+    std::vector<size_t> leader(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        leader[i] = (all[i].code == PREVIOUS_LOCATION && i > 0) ? leader[i - 1] : i;
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const CheckDiagnostic& x = all[leader[a]];
+        const CheckDiagnostic& y = all[leader[b]];
+        if (x.line != y.line)
+            return x.line < y.line;
+        if (x.column != y.column)
+            return x.column < y.column;
+        return leader[a] < leader[b];
+    });
+    report.diagnostics.reserve(all.size());
+    for (size_t i : order)
+        report.diagnostics.push_back(std::move(all[i]));
     return report;
 }

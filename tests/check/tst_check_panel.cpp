@@ -85,7 +85,7 @@ private slots:
             {"unknown attribute", kHead + QStringLiteral("<P>日本語<B FOO=\"1\">太字</B></P>") + kTail,
              {doctype, QStringLiteral("PROPRIETARY_ATTRIBUTE 6 7")}},
             {"misplaced element", kHead + QStringLiteral("<TABLE><TR><TD>日本語</TD></TR><P>段落</P></TABLE>") + kTail,
-             {doctype, QStringLiteral("PREVIOUS_LOCATION 6 1"), QStringLiteral("TAG_NOT_ALLOWED_IN 6 29")}},
+             {doctype, QStringLiteral("TAG_NOT_ALLOWED_IN 6 29"), QStringLiteral("PREVIOUS_LOCATION 6 1")}},
             {"nothing to report",
              QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n") + kHead
                  + QStringLiteral("<P>日本語の段落</P>") + kTail,

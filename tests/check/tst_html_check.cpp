@@ -117,6 +117,23 @@ private slots:
         QCOMPARE(d->line, 3);
     }
 
+    // A page with more faults than are kept stops at the limit, in page order,
+    // with a remark and its "previously mentioned" place kept together.
+    void faultsBeyondTheLimitAndTheirOrder()
+    {
+        QString page = kHead + QStringLiteral("<TABLE><TR><TD>x</TD></TR>\n");
+        for (int i = 0; i < 12000; ++i)
+            page += QStringLiteral("<P>日本語</P>\n");
+        const CheckReport report = CheckHtml(page + QStringLiteral("</TABLE></BODY></HTML>\n"));
+        QVERIFY(report.truncated);
+        QCOMPARE(report.diagnostics.size(), CheckReport::kMaxDiagnostics);
+        QCOMPARE(Places(report).mid(0, 4), (QStringList{QStringLiteral("TAG_NOT_ALLOWED_IN 4 1"),
+                                                          QStringLiteral("PREVIOUS_LOCATION 3 1"),
+                                                          QStringLiteral("TAG_NOT_ALLOWED_IN 5 1"),
+                                                          QStringLiteral("PREVIOUS_LOCATION 3 1")}));
+        QCOMPARE(report.diagnostics[CheckReport::kMaxDiagnostics - 2].line, 3 + int(CheckReport::kMaxDiagnostics) / 2);
+    }
+
     void cancelledCheckReportsNothing()
     {
         std::atomic<bool> cancel{true};
