@@ -52,17 +52,18 @@ QString CleanLargePage()
     return text + QStringLiteral("</BODY></HTML>\r\n");
 }
 
-// kind 0: the large page (POMURO_LARGE_PAGE or the generated one); 1: the clean one.
+// kind 0: the large page (POMURO_LARGE_PAGE or the generated one); 1: the
+// clean one; 2: the large page again, in an editor of its own.
 Session& Editor400k(int kind = 0)
 {
-    static std::unique_ptr<Session> sessions[2];
+    static std::unique_ptr<Session> sessions[3];
     auto& s = sessions[kind];
     if (!s) {
         s = std::make_unique<Session>();
-        const QString file = kind == 0 ? qEnvironmentVariable("POMURO_LARGE_PAGE") : QString();
+        const QString file = kind != 1 ? qEnvironmentVariable("POMURO_LARGE_PAGE") : QString();
         s->app = std::make_unique<Application>(s->platform, file);
         if (file.isEmpty())
-            s->app->mainWindow().Text1().SetText(kind == 0 ? LargeDocument(400000) : CleanLargePage());
+            s->app->mainWindow().Text1().SetText(kind != 1 ? LargeDocument(400000) : CleanLargePage());
         s->app->Show();
         QApplication::processEvents();
     }
@@ -114,11 +115,11 @@ void CheckFromMenu(benchmark::State& state)
     state.counters["MB"] = double(s.app->mainWindow().Text1().TextLength()) / 1e6;
 }
 
-// A keystroke on the large page while the panel holds its rows (each a
-// place in the text that the text area moves with every edit).
+// A keystroke on the large page, without rows and while the panel holds its
+// rows (each a place in the text that the text area moves with every edit).
 void TypeWithRows(benchmark::State& state)
 {
-    Session& s = Editor400k();
+    Session& s = Editor400k(2);
     ::Editor& editor = s.app->editor();
     CheckPanel& panel = CheckPanelOf(editor);
     if (state.range(0) && panel.RowCount() == 0) {
@@ -144,6 +145,6 @@ void TypeWithRows(benchmark::State& state)
 
 BENCHMARK(CheckPage)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckFromMenu)->ArgName("clean")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(TypeWithRows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeWithRows)->ArgName("rows")->Arg(0)->Arg(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

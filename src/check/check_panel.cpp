@@ -175,7 +175,7 @@ CheckPanel::CheckPanel(Editor& editor, TextArea& text, QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->header()->setStretchLastSection(true);
-    // Widths from the texts, not from the rows: sizing to 10000 rows' contents
+    // Widths from the texts, not from the rows: sizing to a thousand rows' contents
     // would hold up the window whenever rows come in.
     const QFontMetrics metrics = view_->fontMetrics();
     const int pad = 2 * view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
@@ -315,8 +315,6 @@ void CheckPanel::ShowSummary()
                    .arg(counts_[2]);
         if (truncated_)
             text += QStringLiteral("（%1 件見つかったところで検査を打ち切りました）").arg(total_);
-        else if (total_ > RowCount())
-            text += QStringLiteral("（最初の %1 件を表示）").arg(RowCount());
     }
     if (outOfDate_)
         text += QStringLiteral("　― 文書が変更されたため古い結果です。「再チェック」で検査し直せます。");

@@ -23,8 +23,8 @@ class TextArea;
 class CheckPanel : public QDockWidget {
     Q_OBJECT
 public:
-    // Rows shown at most; the counts in the summary cover every diagnostic.
-    static constexpr int kMaxRows = 10000;
+    // Rows shown at most (the check keeps no more); the summary counts them all.
+    static constexpr size_t kMaxRows = CheckReport::kMaxDiagnostics;
 
     CheckPanel(Editor& editor, TextArea& text, QWidget* parent = nullptr);
     ~CheckPanel() override;

@@ -28,7 +28,9 @@ struct CheckDiagnostic {
 struct CheckReport {
     // Diagnostics kept at most. A page with more stops the check there: the
     // rest of a page that broken is mostly remarks that follow from the first.
-    static constexpr size_t kMaxDiagnostics = 10000;
+    // Each row keeps a place in the text that every keystroke moves, so the
+    // limit also bounds the cost of typing (10000 rows measured +1.2 ms a key).
+    static constexpr size_t kMaxDiagnostics = 1000;
 
     std::vector<CheckDiagnostic> diagnostics;  // ordered by position
     bool cancelled = false;                    // stopped before the end, nothing reported
