@@ -204,7 +204,6 @@ void CheckPanel::StartCheck()
     snapshotRevision_ = text_.document()->revision();
     waitingFor_ = checker_->Start(text_.Text());
     status_->setText(QStringLiteral("チェックしています…"));
-    recheck_->setEnabled(true);
 }
 
 bool CheckPanel::Checking() const { return waitingFor_ != 0; }
