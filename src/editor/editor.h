@@ -13,6 +13,7 @@ class AboutDialog;
 class BgmDialog;
 class BodyColorDialog;
 class TableDialog;
+class CheckPanel;
 class ColorPickerDialog;
 class FindDialog;
 class FontDialog;
@@ -56,6 +57,7 @@ public:
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
     QPointer<TableDialog> formTable;
+    QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true), and what

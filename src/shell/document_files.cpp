@@ -4,6 +4,7 @@
 #include "shell/about_dialog.h"
 
 #include "editor/palette_guard.h"
+#include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "editor/editor.h"
@@ -93,6 +94,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         return false;
     }
     state.DocumentEncoding = encoding;
+    CheckAfterSave(editor);
     return true;
 }
 

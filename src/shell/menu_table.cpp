@@ -1,5 +1,6 @@
 #include "shell/menu_table.h"
 
+#include "check/check_commands.h"
 #include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"
 #include "dialogs/body_color_dialog.h"
@@ -117,6 +118,8 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"基本ターゲット設定", u"基本ターゲット設定(&B)", "", E, false, InsertBaseTarget},
     MenuRow{2, kItem, u"コメント", u"コメント(&C)", "", E, false, WrapComment},
     MenuRow{2, kItem, u"SITECREATEDWITHPOMURO", u"SITE CREATED WITH POMURO(&W)", "", E, false, InsertSiteBanner},
+    MenuRow{2, kSeparator, u"けんさ", u""},
+    MenuRow{2, kItem, u"文法チェック", u"文法チェック(&V)", "F7", E, false, CheckDocument},
     MenuRow{1, kMenu, u"表示", u"表示(&V)"},
     MenuRow{2, kItem, u"ツールボックス", u"ツールボックス(&T)", "", T, true, ToggleToolbox},
     MenuRow{2, kItem, u"自動的に隠す", u"自動的に隠す(&A)", "", E, true, ToggleAutoHide},
@@ -124,6 +127,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
     MenuRow{2, kItem, u"色分け表示", u"色分け表示(&C)", "", T, true, ToggleHighlight},
     MenuRow{2, kItem, u"行番号", u"行番号(&N)", "", T, true, ToggleLineNumbers},
+    MenuRow{2, kItem, u"チェック結果", u"チェック結果(&K)", "", E, true, ToggleCheckPanel},
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, false, ShowStartupFileDialog},
     MenuRow{2, kSeparator, u"d", u""},
@@ -132,6 +136,8 @@ const std::array kMenuRows{
     MenuRow{2, kSeparator, u"d2", u""},
     MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
     MenuRow{2, kItem, u"空のタグの間にカーソルを置く", u"空のタグの間にカーソルを置く(&I)", "", E, true, ToggleCaretInside},
+    MenuRow{2, kSeparator, u"けんさ2", u""},
+    MenuRow{2, kItem, u"保存時に文法チェック", u"保存時に文法チェック(&V)", "", E, true, ToggleCheckOnSave},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

@@ -30,3 +30,4 @@ void ToggleHighlight(Editor& editor);
 void ToggleLineNumbers(Editor& editor);
 void ToggleCloseTags(Editor& editor);
 void ToggleCaretInside(Editor& editor);
+void ToggleCheckOnSave(Editor& editor);
