@@ -94,7 +94,10 @@ BodyColorDialog::BodyColorDialog(Editor& editor)
         *row.browse = browse;
         fields_[i] = text;
         const int slot = i + 1;
-        connect(browse, &QPushButton::clicked, this, [this, slot] { ShowColorPicker(editor_, slot); });
+        connect(browse, &QPushButton::clicked, this, [this, slot] {
+            connect(&ShowColorPicker(editor_, slot), &ColorPickerDialog::colorChosen, this,
+                    &BodyColorDialog::TakeColor, Qt::UniqueConnection);
+        });
     }
     colors->setColumnStretch(1, 1);
 
@@ -148,6 +151,14 @@ void BodyColorDialog::SetColorField(int slot, const QString& code)
 {
     if (slot >= 1 && slot <= int(fields_.size()))
         fields_[slot - 1]->setText(code);
+}
+
+void BodyColorDialog::TakeColor(int slot, const QString& code, const QColor& color)
+{
+    if (slot < 1 || slot > int(fields_.size()))
+        return;
+    SetColorField(slot, code);
+    SetPreviewColor(slot, color);
 }
 
 void BodyColorDialog::SetPreviewColor(int slot, const QColor& color)

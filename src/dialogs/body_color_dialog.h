@@ -58,6 +58,8 @@ signals:
     void bodyTagChosen(const QString& tag);
 
 private:
+    // The colour picker's OK: fills the field of a slot of this dialog.
+    void TakeColor(int slot, const QString& code, const QColor& color);
     void Check1_Click();
     void Command7_Click();
     void Command1_Click();

@@ -78,7 +78,13 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
-void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
+void FontDialog::Command1_Click()
+{
+    connect(&ShowColorPicker(editor_, kColorSlot), &ColorPickerDialog::colorChosen, this,
+            &FontDialog::TakeColor, Qt::UniqueConnection);
+}
+
+void FontDialog::TakeColor(int slot, const QString& code) { SetColorField(slot, code); }
 
 void FontDialog::Command2_Click()
 {

@@ -28,6 +28,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The colour picker's OK: fills the colour box when slot is its own.
+    void TakeColor(int slot, const QString& code);
     void Command1_Click();
     void Command2_Click();
 

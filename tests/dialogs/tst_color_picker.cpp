@@ -34,6 +34,18 @@ struct Targets {
             fields[6] = form4->Text2->text();
         return fields;
     }
+    // Presses the browse button of a slot's colour field, which opens the
+    // picker for it.
+    void Browse(int slot) const
+    {
+        if (slot == 6) {
+            form4->Command1->click();
+            return;
+        }
+        QPushButton* buttons[] = {fcolor->Command2, fcolor->Command3, fcolor->Command4, fcolor->Command5,
+                                  fcolor->Command6};
+        buttons[slot - 1]->click();
+    }
     // The body colours dialog's preview colour of every slot.
     QMap<int, QColor> Previews() const
     {
@@ -201,7 +213,7 @@ void TestColorPicker::okFillsTargetOfSlot()
     QMap<int, QString> fields = targets.Fields();
     QMap<int, QColor> previews = targets.Previews();
 
-    ShowColorPicker(f.editor(), slot);
+    targets.Browse(slot);
     ColorPickerDialog* picker = Picker(f);
     SetSliders(picker, 255, 128, 0);
     if (!typed.isEmpty())
@@ -226,10 +238,10 @@ void TestColorPicker::lastBrowseDecidesTarget()
     const Targets targets = OpenTargets(f);
     QMap<int, QString> fields = targets.Fields();
 
-    ShowColorPicker(f.editor(), 3);
+    targets.Browse(3);
     ColorPickerDialog* first = Picker(f);
     SetSliders(first, 0, 0, 255);
-    ShowColorPicker(f.editor(), 6);
+    targets.Browse(6);
     QCOMPARE(Picker(f), first);                       // the same window, brought forward
     QCOMPARE(first->Code(), QStringLiteral("#0000FF"));  // sliders where they stood
     Press(first, "Command1");
@@ -242,7 +254,7 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
     EditorFixture f;
     f.Start();
     Targets targets = OpenTargets(f, false);
-    ShowColorPicker(f.editor(), 2);
+    targets.Browse(2);
     targets.fcolor->close();  // the body colours dialog was closed meanwhile
     QVERIFY(!f.editor().fcolor);
     Press(Picker(f), "Command1");
@@ -251,6 +263,8 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
     // A slot that names no field writes nothing either.
     targets = OpenTargets(f);
     const QMap<int, QString> fields = targets.Fields();
+    targets.Browse(1);
+    targets.Browse(6);
     ShowColorPicker(f.editor(), 0);
     Press(Picker(f), "Command1");
     QCOMPARE(targets.Fields(), fields);
@@ -307,7 +321,7 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
     f.state().ToolboxOn = toolboxOn;
     HidePalette(f.editor());
 
-    ShowColorPicker(f.editor(), 1);
+    targets.Browse(1);
     SetSliders(Picker(f), 1, 2, 3);
     if (titleBar)
         Picker(f)->close();
