@@ -16,6 +16,10 @@ struct SharedState {
     int AutoCreating = 0;  // an automatic page creation is under way
     int ToolboxOn = 0;     // the palette is switched on
     int AutoHideOn = 0;    // the palette hides by the pointer's position
+    // The View and Settings menus' switches (shell/view_switches).
+    int HighlightOn = 1;    // source colours
+    int LineNumbersOn = 1;  // the line-number gutter
+    int CloseTagsOn = 1;    // "</" completes the open element
 
     // Find state.
     QString FindText;

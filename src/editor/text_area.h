@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 
 #include <vector>
 
@@ -66,6 +67,16 @@ public:
     qsizetype ToDocumentPosition(int widgetPosition) const;
     int ToWidgetPosition(qsizetype documentPosition) const;
 
+
+    // Hooks for what paints along with the text (the line-number gutter, the
+    // highlighter): the first line shown, a line's place in viewport
+    // coordinates, and room at the left of the text.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockRect(const QTextBlock& block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 
 signals:
     // Raised before the text area handles the key itself.

@@ -11,7 +11,9 @@
 #include "editor/editor_font.h"
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
+#include "shell/view_switches.h"
 #include "editor/text_area.h"
+#include "highlight/source_view.h"
 #include "tags/enter_keys.h"
 
 #include <QAction>
@@ -69,6 +71,13 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     connect(text1_, &TextArea::clicked, this, [this] { HandleTextClick(editor_); });
     connect(text1_, &TextArea::filesDropped, this,
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
+
+    // Colours, line numbers and end-tag completion as their switches stand.
+    source_ = new SourceView(*text1_);
+    source_->setParent(this);
+    source_->SetHighlight(editor_.state.HighlightOn == 1);
+    source_->SetLineNumbers(editor_.state.LineNumbersOn == 1);
+    source_->SetCloseTags(editor_.state.CloseTagsOn == 1);
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
@@ -167,6 +176,7 @@ void MainWindow::ShowViewTicks()
     MenuAction(QString::fromUtf16(menu_items::Toolbox))->setChecked(editor_.state.ToolboxOn == 1);
     MenuAction(QString::fromUtf16(menu_items::AutoHide))->setChecked(editor_.state.AutoHideOn == 1);
     MenuAction(QString::fromUtf16(menu_items::Toolbar))->setChecked(!toolbar1_->isHidden());
+    ShowSwitchTicks(editor_);
 }
 
 QToolButton* MainWindow::ToolbarButton(const QString& key) const

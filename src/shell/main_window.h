@@ -6,6 +6,7 @@ class Editor;
 class QAction;
 class QToolBar;
 class QToolButton;
+class SourceView;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
@@ -20,6 +21,8 @@ public:
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
+    // Source colours, line numbers, tag marks and end-tag completion of Text1.
+    SourceView& Source() const { return *source_; }
 
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
@@ -58,6 +61,7 @@ private:
     QWidget* client_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
+    SourceView* source_ = nullptr;
     // Undo's menu item and toolbar button, switched on every keystroke.
     QAction* undoItem_ = nullptr;
     QAction* undoButton_ = nullptr;
