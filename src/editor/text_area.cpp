@@ -209,11 +209,13 @@ DocumentText TextArea::Document() const
 
 QString TextArea::Text() const { return ToDocumentText(Document()); }
 
-void TextArea::ReplaceAllText(const QString& text)
+void TextArea::ReplaceAllText(const QString& text) { ReplaceAllLinedText(ToLinedText(text)); }
+
+void TextArea::ReplaceAllLinedText(const QString& lined)
 {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToLinedText(text), QTextCharFormat());
+    cursor.insertText(lined, QTextCharFormat());
     cursor.setPosition(0);
     setTextCursor(cursor);
 }
