@@ -97,6 +97,12 @@ void TestFind::presses_data()
         << "xık" << 0 << false << false << "IK" << QList<int>{1, kNotFound};
     QTest::newRow("after line breaks positions count CR LF as two")
         << "a\r\nb\r\nabc" << 0 << false << false << "abc" << QList<int>{6};
+    QTest::newRow("in an LF document positions count LF as one")
+        << "a\nb\nabc\nabc" << 0 << false << false << "abc" << QList<int>{4, 8, kNotFound};
+    QTest::newRow("in an LF document a text across a break")
+        << "ab\ncd\nab\ncd" << 0 << false << false << "b\nc" << QList<int>{1, 7, kNotFound};
+    QTest::newRow("in an LF document upwards")
+        << "ab\ncd\nab\ncd" << 11 << true << false << "b\nc" << QList<int>{7, 1, kNotFound};
     QTest::newRow("a match beyond 40,000 downwards")
         << LongDocumentEndingWith("<b>TARGET</b>\r\n") << 0 << false << false << "target"
         << QList<int>{42003, kNotFound};
