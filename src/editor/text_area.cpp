@@ -370,6 +370,14 @@ void TextArea::keyPressEvent(QKeyEvent* e)
     QPlainTextEdit::keyPressEvent(e);
 }
 
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        SetSelText(source->text());
+        ensureCursorVisible();
+    }
+}
+
 void TextArea::inputMethodEvent(QInputMethodEvent* e)
 {
     if (TypesWithMark()) {

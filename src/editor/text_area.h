@@ -90,6 +90,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    // Text the widget pastes itself (the X11 selection) goes in as a command's does.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void TrackChange(int position, int removed, int added);
