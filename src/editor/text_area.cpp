@@ -1,5 +1,6 @@
 #include "editor/text_area.h"
 
+#include "platform/freed_memory.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -192,6 +193,7 @@ void TextArea::SetDocument(DocumentText document)
         tracking_ = true;
     }
     doc->clearUndoRedoStacks();
+    ReleaseFreedMemory();
 }
 
 DocumentText TextArea::Document() const

@@ -2,6 +2,7 @@
 
 #include "document/replace_text.h"
 #include "editor/palette_visibility.h"
+#include "platform/freed_memory.h"
 #include "platform/platform.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -38,5 +39,7 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
     }
     editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
                                MessageIcon::None);
+    // The pages of the text's copies go back to the system.
+    ReleaseFreedMemorySoon();
     RestoreToolbox(editor);
 }
