@@ -6,7 +6,7 @@
 
 CheckPanel& CheckPanelOf(Editor& editor)
 {
-    auto* panel = qobject_cast<CheckPanel*>(editor.checkPanel.data());
+    CheckPanel* panel = editor.checkPanel.data();
     if (!panel)
         qFatal("The main window has no check panel");
     return *panel;
@@ -32,7 +32,6 @@ void ToggleCheckOnSave(Editor& editor)
     state.CheckOnSave = state.CheckOnSave ? 0 : 1;
     editor.platform.WriteSetting(settings::CheckOnSave.Section(), settings::CheckOnSave.Key(),
                                  state.CheckOnSave ? QStringLiteral("True") : QStringLiteral("False"));
-    emit CheckPanelOf(editor).checkOnSaveChanged(state.CheckOnSave == 1);
 }
 
 void CheckAfterSave(Editor& editor)

@@ -248,8 +248,9 @@ void CheckPanel::AddRows()
         Row row{d.level, d.code, d.key, d.message, QTextCursor(doc)};
         row.at.setPosition(std::clamp(text_.ToWidgetPosition(d.position), 0, end));
         if (d.line > 0) {
-            // Zero when the block is the line; the offsets carry the rest of
-            // the difference as it stood when checked.
+            // Zero when the block is the line; a literal U+2029 above (a
+            // block break of the widget but a character of the document)
+            // makes a difference, carried as it stood when checked.
             row.lineOffset = d.line - (row.at.blockNumber() + 1);
             row.columnOffset = d.column - BlockColumn(row.at);
         }

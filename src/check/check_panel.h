@@ -61,8 +61,6 @@ public:
 
 signals:
     void openChanged(bool open);
-    // The setting "保存時に文法チェック" was switched.
-    void checkOnSaveChanged(bool on);
     // A check's rows are in place.
     void checkFinished();
 

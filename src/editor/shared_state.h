@@ -27,8 +27,7 @@ struct SharedState {
 
     // The encoding the document was read in; new documents use CP932.
     TextEncoding DocumentEncoding = TextEncoding::Cp932;
-    // The line-end style of the document; new documents use CR LF.
+    // The line-end style of the document, as the text area writes new breaks
+    // (TextArea::DocumentLineEnd); new documents use CR LF.
     LineEnd DocumentLineEnd = LineEnd::CrLf;
-    // The duplicate CP932 codes the document's file used, written back alike.
-    Cp932Spellings DocumentSpellings;
 };

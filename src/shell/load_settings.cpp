@@ -1,5 +1,7 @@
 #include "shell/load_settings.h"
 
+#include "check/check_panel.h"
+
 #include "editor/color_value.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
@@ -70,13 +72,14 @@ void LoadSettings(Editor& editor)
     if (const auto colour = FromColorValueText(Read(editor, settings::ForeColor, fore), system))
         text1.SetForeColor(*colour);
 
-    MainWindow& form1 = editor.MainForm();
-    if (const auto on = ParseTruthValue(Read(editor, settings::CheckOnSave, TruthText(editor.state.CheckOnSave)))) {
+    if (const auto on = ParseTruthValue(Read(editor, settings::CheckOnSave, TruthText(editor.state.CheckOnSave))))
         editor.state.CheckOnSave = *on ? 1 : 0;
-        form1.SetMenuTicked(QString::fromUtf16(menu_items::CheckOnSave), *on);
-    }
     QWidget* panel = editor.checkPanel;
     if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(panel && !panel->isHidden()))))
         if (panel)
             panel->setVisible(*open);
+    // The other ticks follow `ToolboxOn`, which the start-up sets only later.
+    MainWindow& form1 = editor.MainForm();
+    form1.MenuAction(QString::fromUtf16(menu_items::CheckPanel))->setChecked(panel && !panel->isHidden());
+    form1.MenuAction(QString::fromUtf16(menu_items::CheckOnSave))->setChecked(editor.state.CheckOnSave == 1);
 }

@@ -4,8 +4,9 @@
 
 #include "check/check_panel.h"
 
-#include "palette/dispatch.h"
 #include "editor/palette_visibility.h"
+#include "palette/tool_palette.h"
+#include "shell/dispatch.h"
 #include "shell/document_files.h"
 #include "shell/edit_commands.h"
 #include "editor/editor.h"
@@ -42,6 +43,13 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     setWindowTitle(QStringLiteral("HTMLエディターぽむろ"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     editor_.form1 = this;
+    editor_.mainWidget = this;
+    editor_.createPalette = [this](bool show) {
+        auto* palette = new ToolPalette(editor_, this, show);
+        connect(palette, &ToolPalette::keyClicked, this, [this](const QString& key) { RunPaletteKey(editor_, key); });
+        return palette;
+    };
+    editor_.paletteSwitched = [this] { ShowViewTicks(); };
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
@@ -52,6 +60,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     BuildToolbar();
 
     text1_ = new TextArea(client_);
+    editor_.text1 = text1_;
     text1_->SetText(QStringLiteral(
         "<HTML>\r\n<HEAD>\r\n\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"));
     connect(text1_, &QPlainTextEdit::textChanged, this, [this] { UpdateUndoState(editor_); });
@@ -106,11 +115,11 @@ void MainWindow::BuildMenus()
             action->setChecked(row.initial == MenuInitial::Ticked);
             action->setEnabled(row.initial != MenuInitial::Disabled);
             const Command run = row.run;
-            connect(action, &QAction::triggered, this, [this, run, action] {
-                // A ticked item's command sets the tick itself.
-                if (action->isCheckable())
-                    action->setChecked(!action->isChecked());
+            connect(action, &QAction::triggered, this, [this, run, checkable = row.checkable] {
                 run(editor_);
+                // The View menu's ticks follow the state the command left.
+                if (checkable)
+                    ShowViewTicks();
             });
             break;
         }
@@ -125,10 +134,8 @@ void MainWindow::BuildCheckPanel()
     editor_.checkPanel = panel;
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
-    QAction* shown = MenuAction(QString::fromUtf16(menu_items::CheckPanel));
-    connect(panel, &CheckPanel::openChanged, shown, &QAction::setChecked);
-    QAction* onSave = MenuAction(QString::fromUtf16(menu_items::CheckOnSave));
-    connect(panel, &CheckPanel::checkOnSaveChanged, onSave, &QAction::setChecked);
+    // Its close box and Escape close it outside any menu command.
+    connect(panel, &CheckPanel::openChanged, this, [this] { ShowViewTicks(); });
 }
 
 void MainWindow::BuildToolbar()
@@ -168,12 +175,14 @@ bool MainWindow::IsMenuTicked(const QString& name) const
     return action && action->isChecked();
 }
 
-void MainWindow::SetMenuTicked(const QString& name, bool ticked)
+void MainWindow::ShowViewTicks()
 {
-    if (QAction* action = MenuAction(name)) {
-        action->setCheckable(true);
-        action->setChecked(ticked);
-    }
+    MenuAction(QString::fromUtf16(menu_items::Toolbox))->setChecked(editor_.state.ToolboxOn == 1);
+    MenuAction(QString::fromUtf16(menu_items::AutoHide))->setChecked(editor_.state.AutoHideOn == 1);
+    MenuAction(QString::fromUtf16(menu_items::Toolbar))->setChecked(!toolbar1_->isHidden());
+    MenuAction(QString::fromUtf16(menu_items::CheckPanel))
+        ->setChecked(editor_.checkPanel && !editor_.checkPanel->isHidden());
+    MenuAction(QString::fromUtf16(menu_items::CheckOnSave))->setChecked(editor_.state.CheckOnSave == 1);
 }
 
 QToolButton* MainWindow::ToolbarButton(const QString& key) const

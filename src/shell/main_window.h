@@ -9,9 +9,9 @@ class QToolButton;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area and the text area `Text1` below it, placed by the
-// layout rule rather than by a layout, so that hiding the toolbar leaves its
-// band empty.
+// the top of the client area and the text area `Text1` below it, placed by
+// ApplyLayoutRule rather than by a layout, so that hiding the toolbar leaves
+// its band empty.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,7 +24,11 @@ public:
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
-    void SetMenuTicked(const QString& name, bool ticked);
+    // Ticks the View menu's switches as they stand: the palette and its
+    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar and the
+    // check results from whether they are shown; and the Settings menu's
+    // check on save from `CheckOnSave`.
+    void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
     // Undo's menu item and toolbar button are enabled together.

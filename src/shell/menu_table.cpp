@@ -9,7 +9,7 @@
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
 #include "editor/palette_visibility.h"
-#include "palette/toggle_toolbar.h"
+#include "shell/toggle_toolbar.h"
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
 #include "shell/about_dialog.h"

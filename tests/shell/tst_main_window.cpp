@@ -1,5 +1,6 @@
 // The main window as it starts: menu tree, toolbar, start-up sequence,
-// restored appearance and the layout rule.
+// restored appearance and ApplyLayoutRule (palette and text area follow the
+// window).
 #include "editor_fixture.h"
 #include "editor/color_value.h"
 #include "shell/document_files.h"
@@ -210,7 +211,12 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 18);
+    // Every shortcut is one the menu shows.
+    QSet<QString> listed;
+    for (const MenuRow& row : ExpectedMenu())
+        if (!row.shortcut.isEmpty())
+            listed.insert(row.shortcut);
+    QCOMPARE(seen, listed);
 }
 
 void TestMainWindow::toolbarButtons()
