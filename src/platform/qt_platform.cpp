@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -73,6 +74,34 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
     return dialog.selectedFiles().constFirst();
 }
 
+// Notes whether a message box was left with Escape or its close box.
+class DismissWatcher final : public QObject {
+public:
+    explicit DismissWatcher(QMessageBox& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    ~DismissWatcher() override { dialog_.removeEventFilter(this); }
+    bool dismissed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != &dialog_)
+            return false;
+        if (e->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            dismissed = true;
+            dialog_.reject();
+            return true;
+        }
+        // A button closes the box too, after it has been clicked.
+        if (e->type() == QEvent::Close && !dialog_.clickedButton())
+            dismissed = true;
+        return false;
+    }
+
+private:
+    QMessageBox& dialog_;
+};
+
 }  // namespace
 
 QString ToQtNameFilters(const QString& filter)
@@ -131,16 +160,18 @@ MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
         break;
     }
     box.setDefaultButton(first);
+    // QMessageBox turns Escape and the close box into a click of its No or
+    // Cancel button; a question must tell them apart from a real No.
+    DismissWatcher watcher(box);
     box.exec();
+    if (watcher.dismissed)
+        return MessageAnswer::Dismissed;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Ok: return MessageAnswer::Ok;
-    default:
-        // Escape or the close box: the last way out the box offers.
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No
-             : buttons == MessageButtons::Ok    ? MessageAnswer::Ok
-                                                : MessageAnswer::Cancel;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Dismissed;
     }
 }
 

@@ -21,6 +21,9 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
     // The text is set anew even when nothing was replaced, and the change
     // marks the document modified like any other.
     text1.ReplaceAllText(text);
+    // An empty document set anew to empty text raises no change, yet it has
+    // been replaced all the same.
+    editor.state.Modified = 1;
     editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
                                MessageIcon::None);
     RestoreToolbox(editor);

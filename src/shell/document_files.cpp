@@ -34,7 +34,7 @@ void ForgetEncoding(Editor& editor)
     editor.state.DocumentSpellings = {};
 }
 
-QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString ShownPath(const QString& path) { return DisplayPath(path); }
 
 // The character at index, whole when it is a surrogate pair.
 QString CharacterAt(const QString& text, qsizetype index)
