@@ -102,6 +102,33 @@ private:
     QMessageBox& dialog_;
 };
 
+// Enter pressed anywhere in a widget accepts the dialog around it.
+class EnterAccepts final : public QObject {
+public:
+    EnterAccepts(QWidget& widget, QDialog& dialog) : widget_(widget), dialog_(dialog)
+    {
+        widget.installEventFilter(this);
+    }
+    ~EnterAccepts() override { widget_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == &widget_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dialog_.accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    QDialog& dialog_;
+};
+
 }  // namespace
 
 QString ToQtNameFilters(const QString& filter)
@@ -212,6 +239,12 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int 
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOption(QFontDialog::NoButtons);
     layout->addWidget(fonts);
+    // The embedded dialog takes Enter and Escape in its lists as its own OK
+    // and Cancel and hides itself: they end the whole dialog instead.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    // Enter in its fields would be swallowed there, for want of a button.
+    EnterAccepts enterAccepts(*fonts, dialog);
 
     QColor color = initial.color.isValid() ? initial.color : QColor(Qt::black);
     const bool withColor = (flags & kFontDialogEffects) != 0;
