@@ -40,6 +40,8 @@ public:
     QPointer<QWidget> form13;  // start-up file dialog
     QPointer<QWidget> fcolor;  // body colours dialog
 
+    QPointer<QObject> documentLoad;  // the reading of a document file, while it runs
+
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const;
 };

@@ -53,6 +53,9 @@ signals:
     void mouseMoved(int xTwips);
     void clicked();
     void filesDropped(const QStringList& paths);
+    // The widget's QTextDocument was replaced by another (AdoptWidgetDocument):
+    // whatever is attached to the document attaches to the new one.
+    void documentReplaced();
 
 protected:
     bool event(QEvent* e) override;

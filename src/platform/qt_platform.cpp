@@ -20,6 +20,11 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <QUrl>
 
 namespace {
@@ -30,8 +35,23 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 constexpr int kFontDialogEffects = 0x100;
 
 // ~/.config/ぽむろ.conf: sections are groups, each value a string.
-constexpr auto kStoreScope = QSettings::UserScope;
-const QString kStoreName = QStringLiteral("ぽむろ");
+QString SettingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/ぽむろ.conf");
+}
+
+// The store is read and written only as a regular file, or made anew: a FIFO
+// would keep the reader waiting for ever, and writing renames a new file
+// over whatever is there.
+bool SettingsFileUsable()
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(SettingsFilePath());
+    if (::stat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
 
 QString SettingPath(const QString& section, const QString& key)
 {
@@ -320,14 +340,25 @@ QString QtPlatform::ClipboardText()
 
 QString QtPlatform::ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable())
+        return defaultValue;
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     const QVariant value = store.value(SettingPath(section, key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
 void QtPlatform::WriteSetting(const QString& section, const QString& key, const QString& value)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable()) {
+        if (!settingsRefusalShown_) {
+            settingsRefusalShown_ = true;
+            MessageBox(QStringLiteral("設定を保存できませんでした。\r\n%1\r\n通常のファイルではありません。")
+                           .arg(SettingsFilePath()),
+                       QString(), MessageButtons::Ok, MessageIcon::Warning);
+        }
+        return;
+    }
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     store.setValue(SettingPath(section, key), value);
     store.sync();
 }

@@ -25,6 +25,9 @@ public:
     QRect ScreenGeometry() override;
     void Beep() override;
     QString ProgramFolder() override;
+
+private:
+    bool settingsRefusalShown_ = false;
 };
 
 // Turns a "description|pattern|..." filter into Qt's "description (pattern);;..."

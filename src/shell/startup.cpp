@@ -23,14 +23,16 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
     // Made absolute once, here: the preview and every later save must find the
     // same file whatever the current folder is then.
     state.CurrentFile = AbsolutePath(commandLine);
+    // The file is read while the window comes up; it arrives when it has
+    // been read.
     if (!state.CurrentFile.isEmpty()) {
-        ReadDocument(editor);
+        StartReadingDocument(editor);
     } else {
         state.StartupFile = editor.platform.ReadSetting(
             settings::StartupFile.Section(), settings::StartupFile.Key(), QString());
         if (!state.StartupFile.isEmpty()) {
             state.CurrentFile = AbsolutePath(state.StartupFile);
-            ReadDocument(editor);
+            StartReadingDocument(editor);
         }
     }
     editor.MainForm().ApplyLayoutRule();

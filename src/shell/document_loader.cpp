@@ -1,0 +1,245 @@
+#include "shell/document_loader.h"
+
+#include "editor/editor.h"
+#include "editor/text_fill.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// How long a load may take before it shows its progress.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressSteps = 1000;
+// The share of the bar the reading of the bytes takes; building the rest.
+constexpr int kReadSteps = 400;
+
+class LoadWatcher;
+
+// What the loading thread and the GUI thread share. The thread may outlive
+// the watcher (a read that blocks for ever is given up, not waited for).
+struct LoadJob {
+    QString path;
+    ReadProgress progress;
+    std::atomic<qint64> charsBuilt{0};
+    std::atomic<qint64> charsTotal{0};
+
+    std::mutex mutex;  // guards the rest
+    LoadWatcher* watcher = nullptr;  // null once given up
+    bool finished = false;
+    LoadedDocument result;
+};
+
+void RunLoad(const std::shared_ptr<LoadJob>& job);
+
+// The GUI side of one load: the progress window, the held-back input and the
+// hand-over of the result.
+class LoadWatcher final : public QObject {
+public:
+    LoadWatcher(Editor& editor, std::shared_ptr<LoadJob> job, std::function<void(LoadedDocument&)> done)
+        : QObject(editor.form1), editor_(editor), job_(std::move(job)), done_(std::move(done))
+    {
+        editor.documentLoad = this;
+        qApp->installEventFilter(this);
+        clock_.start();
+        ticker_.setInterval(50);
+        connect(&ticker_, &QTimer::timeout, this, &LoadWatcher::Tick);
+        ticker_.start();
+    }
+
+    ~LoadWatcher() override { Abandon(); }
+
+    // Called on the GUI thread once the loading thread has finished.
+    void Finished()
+    {
+        LoadedDocument result;
+        {
+            std::lock_guard lock(job_->mutex);
+            if (!job_->watcher)
+                return;
+            job_->watcher = nullptr;
+            result = std::move(job_->result);
+        }
+        End(result);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        // Only the progress window takes input while the file comes in.
+        // (Input reaches a window first and then its widgets; it is held
+        // back at the widgets.)
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        return !(progressWindow_ && (widget == progressWindow_ || progressWindow_->isAncestorOf(widget)));
+    }
+
+private:
+    void Tick()
+    {
+        if (!progressWindow_ && clock_.elapsed() >= kProgressDelayMs)
+            ShowProgress();
+        if (progressWindow_)
+            UpdateProgress();
+    }
+
+    void ShowProgress()
+    {
+        progressWindow_ = new QProgressDialog(editor_.form1);
+        progressWindow_->setObjectName(QStringLiteral("DocumentLoadProgress"));
+        progressWindow_->setWindowTitle(QStringLiteral("読み込み"));
+        progressWindow_->setLabelText(
+            QStringLiteral("%1 を読み込んでいます…").arg(DisplayPath(job_->path)));
+        auto* cancel = new QPushButton(QStringLiteral("キャンセル"), progressWindow_);
+        cancel->setObjectName(QStringLiteral("CancelLoad"));
+        progressWindow_->setCancelButton(cancel);
+        progressWindow_->setWindowModality(Qt::WindowModal);
+        progressWindow_->setAutoReset(false);
+        progressWindow_->setAutoClose(false);
+        progressWindow_->setMinimumDuration(0);
+        progressWindow_->setRange(0, kProgressSteps);
+        connect(progressWindow_, &QProgressDialog::canceled, this, &LoadWatcher::Cancel);
+        UpdateProgress();
+        progressWindow_->show();
+    }
+
+    void UpdateProgress()
+    {
+        const qint64 total = job_->progress.bytesTotal;
+        const qint64 chars = job_->charsTotal;
+        int value = 0;
+        if (chars > 0) {
+            value = kReadSteps + int((kProgressSteps - kReadSteps) * job_->charsBuilt / chars);
+        } else if (total > 0) {
+            value = int(kReadSteps * qMin(job_->progress.bytesRead.load(), total) / total);
+        } else {
+            // A file that does not tell its size: a bar that only shows work.
+            progressWindow_->setRange(0, 0);
+            return;
+        }
+        progressWindow_->setRange(0, kProgressSteps);
+        progressWindow_->setValue(value);
+    }
+
+    // The user gave up: the loading thread stops at its next step, or is
+    // left to itself if it is stuck in a read.
+    void Cancel()
+    {
+        job_->progress.cancelled = true;
+        Abandon();
+        LoadedDocument result;
+        result.read.cancelled = true;
+        End(result);
+    }
+
+    void Abandon()
+    {
+        std::unique_ptr<QTextDocument> built;
+        {
+            std::lock_guard lock(job_->mutex);
+            job_->progress.cancelled = true;
+            job_->watcher = nullptr;
+            // A document already handed over to this thread is deleted here.
+            if (job_->finished)
+                built = std::move(job_->result.widgetDocument);
+        }
+    }
+
+    void End(LoadedDocument& result)
+    {
+        ticker_.stop();
+        qApp->removeEventFilter(this);
+        delete progressWindow_;
+        auto done = std::move(done_);
+        deleteLater();
+        if (editor_.documentLoad == this)
+            editor_.documentLoad = nullptr;
+        if (done)
+            done(result);
+    }
+
+    Editor& editor_;
+    std::shared_ptr<LoadJob> job_;
+    std::function<void(LoadedDocument&)> done_;
+    QElapsedTimer clock_;
+    QTimer ticker_;
+    QProgressDialog* progressWindow_ = nullptr;
+};
+
+void RunLoad(const std::shared_ptr<LoadJob>& job)
+{
+    LoadedDocument result;
+    result.read = ReadDocumentFile(job->path, &job->progress);
+    if (result.read.ok) {
+        job->charsTotal = result.read.document.text.size();
+        result.widgetDocument = BuildWidgetDocument(
+            result.read.document.text, [&job] { return !job->progress.cancelled; },
+            [&job](qsizetype done, qsizetype) { job->charsBuilt = done; });
+        if (!result.widgetDocument)
+            result.read.cancelled = true;
+        // The text now lives in the widget document.
+        result.read.document.text = QString();
+    }
+    std::lock_guard lock(job->mutex);
+    job->finished = true;
+    if (!job->watcher)
+        return;  // given up: what was built goes with this thread
+    if (result.widgetDocument)
+        result.widgetDocument->moveToThread(QCoreApplication::instance()->thread());
+    job->result = std::move(result);
+    QMetaObject::invokeMethod(job->watcher, [watcher = job->watcher] { watcher->Finished(); },
+                              Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done)
+{
+    auto job = std::make_shared<LoadJob>();
+    job->path = path;
+    job->watcher = new LoadWatcher(editor, job, std::move(done));
+    std::thread([job] { RunLoad(job); }).detach();
+}
+
+LoadedDocument LoadDocument(Editor& editor, const QString& path)
+{
+    std::optional<LoadedDocument> loaded;
+    QEventLoop loop;
+    StartDocumentLoad(editor, path, [&](LoadedDocument& result) {
+        loaded = std::move(result);
+        loop.quit();
+    });
+    if (!loaded)
+        loop.exec();
+    return std::move(*loaded);
+}
+
+bool DocumentLoading(const Editor& editor) { return !editor.documentLoad.isNull(); }
