@@ -20,7 +20,7 @@
 namespace {
 
 // How long a load may take before it shows its progress.
-constexpr int kProgressDelayMs = 500;
+int progressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
 // The share of the bar the reading of the bytes takes; building the rest.
 constexpr int kReadSteps = 400;
@@ -53,7 +53,7 @@ public:
         editor.documentLoad = this;
         qApp->installEventFilter(this);
         clock_.start();
-        ticker_.setInterval(50);
+        ticker_.setInterval(qMin(50, qMax(1, progressDelayMs)));
         connect(&ticker_, &QTimer::timeout, this, &LoadWatcher::Tick);
         ticker_.start();
     }
@@ -105,7 +105,7 @@ protected:
 private:
     void Tick()
     {
-        if (!progressWindow_ && clock_.elapsed() >= kProgressDelayMs)
+        if (!progressWindow_ && clock_.elapsed() >= progressDelayMs)
             ShowProgress();
         if (progressWindow_)
             UpdateProgress();
@@ -241,5 +241,7 @@ LoadedDocument LoadDocument(Editor& editor, const QString& path)
         loop.exec();
     return std::move(*loaded);
 }
+
+void SetDocumentLoadProgressDelay(int ms) { progressDelayMs = ms; }
 
 bool DocumentLoading(const Editor& editor) { return !editor.documentLoad.isNull(); }

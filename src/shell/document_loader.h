@@ -26,5 +26,7 @@ struct LoadedDocument {
 void StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done);
 // Reads path and returns when it is done; the window keeps running meanwhile.
 LoadedDocument LoadDocument(Editor& editor, const QString& path);
+// How long a load runs before it shows its progress; 500 ms unless set.
+void SetDocumentLoadProgressDelay(int ms);
 // A load is under way.
 bool DocumentLoading(const Editor& editor);
