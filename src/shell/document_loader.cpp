@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextDocument>
@@ -58,7 +59,11 @@ public:
         ticker_.start();
     }
 
-    ~LoadWatcher() override { Abandon(); }
+    ~LoadWatcher() override
+    {
+        Abandon();
+        delete progressWindow_.data();
+    }
 
     // Called on the GUI thread once the loading thread has finished.
     void Finished()
@@ -177,7 +182,7 @@ private:
     {
         ticker_.stop();
         qApp->removeEventFilter(this);
-        delete progressWindow_;
+        delete progressWindow_.data();
         auto done = std::move(done_);
         deleteLater();
         if (editor_.documentLoad == this)
@@ -191,7 +196,7 @@ private:
     std::function<void(LoadedDocument&)> done_;
     QElapsedTimer clock_;
     QTimer ticker_;
-    QProgressDialog* progressWindow_ = nullptr;
+    QPointer<QProgressDialog> progressWindow_;
 };
 
 void RunLoad(const std::shared_ptr<LoadJob>& job)
@@ -221,24 +226,34 @@ void RunLoad(const std::shared_ptr<LoadJob>& job)
 
 }  // namespace
 
-void StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done)
+QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done)
 {
     auto job = std::make_shared<LoadJob>();
     job->path = path;
-    job->watcher = new LoadWatcher(editor, job, std::move(done));
+    auto* watcher = new LoadWatcher(editor, job, std::move(done));
+    job->watcher = watcher;
     std::thread([job] { RunLoad(job); }).detach();
+    return watcher;
 }
 
 LoadedDocument LoadDocument(Editor& editor, const QString& path)
 {
     std::optional<LoadedDocument> loaded;
     QEventLoop loop;
-    StartDocumentLoad(editor, path, [&](LoadedDocument& result) {
+    QPointer<QObject> watcher = StartDocumentLoad(editor, path, [&](LoadedDocument& result) {
         loaded = std::move(result);
         loop.quit();
     });
     if (!loaded)
         loop.exec();
+    if (!loaded) {
+        // The program is ending and left this loop: the load is given up
+        // and must not call back into this finished frame.
+        delete watcher.data();
+        LoadedDocument given;
+        given.read.cancelled = true;
+        return given;
+    }
     return std::move(*loaded);
 }
 

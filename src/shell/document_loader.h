@@ -8,6 +8,7 @@
 #include <memory>
 
 class Editor;
+class QObject;
 class QTextDocument;
 
 // Reading a document file without ever freezing the window: the file is
@@ -22,8 +23,9 @@ struct LoadedDocument {
     std::unique_ptr<QTextDocument> widgetDocument;  // for AdoptWidgetDocument, when read.ok
 };
 
-// Starts reading path; done runs later on the GUI thread, once.
-void StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done);
+// Starts reading path; done runs later on the GUI thread, once, unless the
+// returned watcher of the load is deleted first (which gives it up).
+QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done);
 // Reads path and returns when it is done; the window keeps running meanwhile.
 LoadedDocument LoadDocument(Editor& editor, const QString& path);
 // How long a load runs before it shows its progress; 500 ms unless set.

@@ -83,6 +83,7 @@ private slots:
     void startupFileThatCannotBeHeld_data();
     void startupFileThatCannotBeHeld();
     void cancellingTheStartupRead();
+    void cancellingAnOpenKeepsTheDocument();
     void settingsFileThatIsAFifo();
     void relativePathIsMadeAbsolute();
     void nameThatIsNotUtf8();
@@ -144,6 +145,37 @@ void StartupFaultsTest::cancellingTheStartupRead()
     QVERIFY(f.state().SavedPath.isEmpty());
     QCOMPARE(f.state().Modified, 0);
     QVERIFY(!f.form1().findChild<QProgressDialog*>());
+}
+
+// Open waits for its file with the window running; Cancel there leaves the
+// document the user had.
+void StartupFaultsTest::cancellingAnOpenKeepsTheDocument()
+{
+    SetDocumentLoadProgressDelay(0);
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(QStringLiteral("<P>mine"));
+    f.state().Modified = 0;
+    f.platform.AnswerOpenFile(QStringLiteral("/proc/self/pagemap"));
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    QTimer clicker;
+    QString label;
+    connect(&clicker, &QTimer::timeout, [&] {
+        auto* progress = f.form1().findChild<QProgressDialog*>(QStringLiteral("DocumentLoadProgress"));
+        if (progress && progress->isVisible()) {
+            label = progress->labelText();
+            progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"))->click();
+            clicker.stop();
+        }
+    });
+    clicker.start(5);
+    f.Trigger(QStringLiteral("開く"));
+    QCOMPARE(label, QStringLiteral("/proc/self/pagemap を読み込んでいます…"));
+    QCOMPARE(f.platform.messages.last().text,
+             QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n文書はそのままです。"));
+    QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
+    QVERIFY(f.state().CurrentFile.isEmpty());
+    QVERIFY(f.platform.AllAnswered());
 }
 
 // A FIFO in place of the settings file neither hangs the start-up nor is
