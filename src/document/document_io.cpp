@@ -44,6 +44,11 @@ QString ReasonText(int error, Access access)
         return QStringLiteral("ファイルが大きすぎて保存できません。");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return QStringLiteral("ファイルの内容が届くのを待つ種類のファイルなので、読み込めません。");
     default:
         return QStringLiteral("エラーが起きました（%1）。").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
@@ -243,7 +248,8 @@ DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress)
         result.error = QStringLiteral("通常のファイルではありません。");
         return result;
     }
-    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: a file on a disk reads as ever, and a special file
+    // that would wait for data (like /proc/kmsg) says so instead.
     if (progress)
         progress->bytesTotal = st.st_size;
 

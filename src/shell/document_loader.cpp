@@ -182,7 +182,12 @@ private:
     {
         ticker_.stop();
         qApp->removeEventFilter(this);
-        delete progressWindow_.data();
+        // Possibly inside the progress window's own canceled signal: it
+        // goes once that has returned.
+        if (progressWindow_) {
+            progressWindow_->hide();
+            progressWindow_->deleteLater();
+        }
         auto done = std::move(done_);
         deleteLater();
         if (editor_.documentLoad == this)

@@ -144,7 +144,7 @@ void StartupFaultsTest::cancellingTheStartupRead()
     QCOMPARE(f.text1().Text(), QString());
     QVERIFY(f.state().SavedPath.isEmpty());
     QCOMPARE(f.state().Modified, 0);
-    QVERIFY(!f.form1().findChild<QProgressDialog*>());
+    QTRY_VERIFY(!f.form1().findChild<QProgressDialog*>());
 }
 
 // Open waits for its file with the window running; Cancel there leaves the
