@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +57,7 @@ private slots:
     void messageBoxAnswers();
     void fontDialogKeys_data();
     void fontDialogKeys();
+    void settingsStore();
 };
 
 void QtPlatformTest::messageBoxAnswers_data()
@@ -135,6 +140,24 @@ void QtPlatformTest::fontDialogKeys()
     const std::optional<FontChoice> choice = platform.FontDialog(initial, 0x100);
     QVERIFY(!stayedOpen);
     QCOMPARE(choice.has_value(), chosen);
+}
+
+// The store is the per-user file it always was, read back as written.
+void QtPlatformTest::settingsStore()
+{
+    QTemporaryDir config;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QtPlatform platform;
+    QCOMPARE(platform.ReadSetting(QStringLiteral("user"), QStringLiteral("ofile"), QStringLiteral("none")),
+             QStringLiteral("none"));
+    platform.WriteSetting(QStringLiteral("user"), QStringLiteral("ofile"), QStringLiteral("/tmp/ぽむろ a.htm"));
+    QVERIFY(QFileInfo(config.filePath(QStringLiteral("ぽむろ.conf"))).isFile());
+    QCOMPARE(platform.ReadSetting(QStringLiteral("user"), QStringLiteral("ofile"), QString()),
+             QStringLiteral("/tmp/ぽむろ a.htm"));
+    const QSettings usual(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ぽむろ"));
+    QCOMPARE(usual.value(QStringLiteral("user/ofile")).toString(), QStringLiteral("/tmp/ぽむろ a.htm"));
+    qputenv("XDG_CONFIG_HOME", before);
 }
 
 QTEST_MAIN(QtPlatformTest)
