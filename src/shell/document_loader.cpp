@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -82,10 +83,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // Escape cancels, wherever it is pressed (Qt's own Escape of the
+        // progress window competes with the other windows' shortcuts).
+        if (progressWindow_ && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            Cancel();
+            return true;
+        }
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -98,13 +105,16 @@ protected:
         default:
             return false;
         }
-        // Only the progress window takes input while the file comes in.
-        // (Input reaches a window first and then its widgets; it is held
-        // back at the widgets.)
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
+        // Only the progress window takes input while the file comes in: a
+        // key, a click or a menu shortcut (which goes to its action) for
+        // anything else waits. Input reaches a window first and then its
+        // widgets; it is held back at the widgets.
+        if (e->type() != QEvent::Shortcut && !watched->isWidgetType())
             return false;
-        return !(progressWindow_ && (widget == progressWindow_ || progressWindow_->isAncestorOf(widget)));
+        for (QObject* o = watched; o; o = o->parent())
+            if (progressWindow_ && o == progressWindow_)
+                return false;
+        return true;
     }
 
 private:
@@ -112,8 +122,14 @@ private:
     {
         if (!progressWindow_ && clock_.elapsed() >= progressDelayMs)
             ShowProgress();
-        if (progressWindow_)
-            UpdateProgress();
+        if (!progressWindow_)
+            return;
+        // Its Escape cancels without a signal of its own.
+        if (progressWindow_->wasCanceled()) {
+            Cancel();
+            return;
+        }
+        UpdateProgress();
     }
 
     void ShowProgress()
@@ -132,8 +148,12 @@ private:
         progressWindow_->setMinimumDuration(0);
         progressWindow_->setRange(0, kProgressSteps);
         connect(progressWindow_, &QProgressDialog::canceled, this, &LoadWatcher::Cancel);
+        // Escape hides the window without a canceled signal.
+        connect(progressWindow_, &QDialog::rejected, this, &LoadWatcher::Cancel);
         UpdateProgress();
         progressWindow_->show();
+        progressWindow_->activateWindow();
+        cancel->setFocus();
     }
 
     void UpdateProgress()
@@ -158,6 +178,8 @@ private:
     // left to itself if it is stuck in a read.
     void Cancel()
     {
+        if (ended_)
+            return;
         job_->progress.cancelled = true;
         Abandon();
         LoadedDocument result;
@@ -180,6 +202,7 @@ private:
 
     void End(LoadedDocument& result)
     {
+        ended_ = true;
         ticker_.stop();
         qApp->removeEventFilter(this);
         // Possibly inside the progress window's own canceled signal: it
@@ -202,6 +225,7 @@ private:
     QElapsedTimer clock_;
     QTimer ticker_;
     QPointer<QProgressDialog> progressWindow_;
+    bool ended_ = false;
 };
 
 void RunLoad(const std::shared_ptr<LoadJob>& job)

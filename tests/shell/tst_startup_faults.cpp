@@ -82,6 +82,7 @@ private slots:
     void cleanup() { SetDocumentLoadProgressDelay(500); }
     void startupFileThatCannotBeHeld_data();
     void startupFileThatCannotBeHeld();
+    void cancellingTheStartupRead_data();
     void cancellingTheStartupRead();
     void cancellingAnOpenKeepsTheDocument();
     void settingsFileThatIsAFifo();
@@ -120,10 +121,19 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
     QVERIFY2(PeakMemoryMiB() < 1200, qPrintable(QString::number(PeakMemoryMiB())));
 }
 
+void StartupFaultsTest::cancellingTheStartupRead_data()
+{
+    QTest::addColumn<int>("way");  // 0 the Cancel button, 1 Escape, 2 the close box
+    QTest::newRow("キャンセル") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
 // A read that takes long shows its progress; Cancel leaves an empty untitled
 // document and says so.
 void StartupFaultsTest::cancellingTheStartupRead()
 {
+    QFETCH(int, way);
     SetDocumentLoadProgressDelay(0);
     EditorFixture f;
     f.platform.AnswerMessage(MessageAnswer::Ok);
@@ -136,7 +146,19 @@ void StartupFaultsTest::cancellingTheStartupRead()
     auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"));
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
-    cancel->click();
+    if (way == 0)
+        cancel->click();
+    else if (way == 1)
+        // Wherever the focus is.
+    {
+        // The progress window is the one that has the focus, as it does on a desktop.
+        progress->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(progress));
+        QVERIFY(DocumentLoading(f.editor()));
+        QTest::keyClick(progress, Qt::Key_Escape);
+    }
+    else
+        progress->close();
     QTRY_VERIFY(!DocumentLoading(f.editor()));
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages.first().text,
