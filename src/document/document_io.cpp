@@ -281,8 +281,6 @@ DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress)
             progress->bytesRead = bytes.size();
     }
     result.document = DecodeDocument(bytes);
-    if (result.document.encoding == TextEncoding::Cp932)
-        result.spellings = FindCp932Spellings(bytes);
     result.ok = true;
     return result;
 }

@@ -37,8 +37,7 @@ struct ReadProgress {
 struct DocumentReadResult {
     bool ok = false;
     bool cancelled = false;  // the read was given up on request
-    DecodedDocument document{};
-    Cp932Spellings spellings;  // the file's own CP932 codes, when read as CP932
+    DecodedDocument document;
     QString error;  // why it could not be read, in Japanese, when !ok
 };
 

@@ -1,7 +1,6 @@
 #include "shell/document_loader.h"
 
 #include "editor/editor.h"
-#include "editor/text_fill.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -11,8 +10,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTextDocument>
-#include <QThread>
 #include <QTimer>
 
 #include <mutex>
@@ -24,8 +21,6 @@ namespace {
 // How long a load may take before it shows its progress.
 int progressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
-// The share of the bar the reading of the bytes takes; building the rest.
-constexpr int kReadSteps = 400;
 
 class LoadWatcher;
 
@@ -34,8 +29,6 @@ class LoadWatcher;
 struct LoadJob {
     QString path;
     ReadProgress progress;
-    std::atomic<qint64> charsBuilt{0};
-    std::atomic<qint64> charsTotal{0};
 
     std::mutex mutex;  // guards the rest
     LoadWatcher* watcher = nullptr;  // null once given up
@@ -159,19 +152,15 @@ private:
     void UpdateProgress()
     {
         const qint64 total = job_->progress.bytesTotal;
-        const qint64 chars = job_->charsTotal;
-        int value = 0;
-        if (chars > 0) {
-            value = kReadSteps + int((kProgressSteps - kReadSteps) * job_->charsBuilt / chars);
-        } else if (total > 0) {
-            value = int(kReadSteps * qMin(job_->progress.bytesRead.load(), total) / total);
-        } else {
-            // A file that does not tell its size: a bar that only shows work.
+        const qint64 read = job_->progress.bytesRead;
+        if (total <= 0 || read >= total) {
+            // A file that does not tell its size, or one being decoded: a
+            // bar that only shows work.
             progressWindow_->setRange(0, 0);
             return;
         }
         progressWindow_->setRange(0, kProgressSteps);
-        progressWindow_->setValue(value);
+        progressWindow_->setValue(int(kProgressSteps * read / total));
     }
 
     // The user gave up: the loading thread stops at its next step, or is
@@ -189,15 +178,9 @@ private:
 
     void Abandon()
     {
-        std::unique_ptr<QTextDocument> built;
-        {
-            std::lock_guard lock(job_->mutex);
-            job_->progress.cancelled = true;
-            job_->watcher = nullptr;
-            // A document already handed over to this thread is deleted here.
-            if (job_->finished)
-                built = std::move(job_->result.widgetDocument);
-        }
+        std::lock_guard lock(job_->mutex);
+        job_->progress.cancelled = true;
+        job_->watcher = nullptr;
     }
 
     void End(LoadedDocument& result)
@@ -232,22 +215,10 @@ void RunLoad(const std::shared_ptr<LoadJob>& job)
 {
     LoadedDocument result;
     result.read = ReadDocumentFile(job->path, &job->progress);
-    if (result.read.ok) {
-        job->charsTotal = result.read.document.text.size();
-        result.widgetDocument = BuildWidgetDocument(
-            result.read.document.text, [&job] { return !job->progress.cancelled; },
-            [&job](qsizetype done, qsizetype) { job->charsBuilt = done; });
-        if (!result.widgetDocument)
-            result.read.cancelled = true;
-        // The text now lives in the widget document.
-        result.read.document.text = QString();
-    }
     std::lock_guard lock(job->mutex);
     job->finished = true;
     if (!job->watcher)
-        return;  // given up: what was built goes with this thread
-    if (result.widgetDocument)
-        result.widgetDocument->moveToThread(QCoreApplication::instance()->thread());
+        return;  // given up: what was read goes with this thread
     job->result = std::move(result);
     QMetaObject::invokeMethod(job->watcher, [watcher = job->watcher] { watcher->Finished(); },
                               Qt::QueuedConnection);

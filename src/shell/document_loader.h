@@ -5,22 +5,18 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class Editor;
 class QObject;
-class QTextDocument;
 
 // Reading a document file without ever freezing the window: the file is
-// read, decoded and built into the text area's document on a thread of its
-// own while the window keeps running. A load that takes longer than about
+// read and decoded on a thread of its own while the window keeps running. A load that takes longer than about
 // half a second shows a progress window with a Cancel button. While a load
 // runs, the user's input to the editor's windows waits, so nothing typed is
 // overwritten by the file when it arrives.
 
 struct LoadedDocument {
     DocumentReadResult read;  // read.cancelled when the user gave up
-    std::unique_ptr<QTextDocument> widgetDocument;  // for AdoptWidgetDocument, when read.ok
 };
 
 // Starts reading path; done runs later on the GUI thread, once, unless the

@@ -2,6 +2,7 @@
 // path and the reason, the old file stays whole, and the document stays
 // modified so that nothing is lost.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
 
@@ -19,19 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString SaveFailure(const QString& path, const QString& reason)
 {
@@ -69,8 +57,10 @@ QString DocumentOfBytes(qsizetype bytes)
     QString text;
     text.reserve(bytes);
     for (qsizetype i = 0; text.size() < bytes - 2; ++i)
-        text += (i % 64 == 63) ? QLatin1Char('\n') : QLatin1Char('a' + i % 26);
+        text += (i % 64 == 63) ? QStringLiteral("\r\n") : QString(QLatin1Char('a' + i % 26));
     text.truncate(bytes - 2);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.back() = QLatin1Char('a');
     return text;
 }
 
