@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -89,6 +91,8 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setNameFilters(ToQtNameFilters(request.filter).split(QStringLiteral(";;")));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    else if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -151,6 +155,19 @@ private:
 
 }  // namespace
 
+void FitMessageBoxTitle(QMessageBox& box)
+{
+    // Room beside the caption for the window's icon and its buttons, which
+    // the window manager draws; its title font is not known here, so the
+    // dialog face stands in for it.
+    constexpr int kTitleBarRoom = 160;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    // The box sizes itself to its layout's minimum when it is shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
+
 QString ToQtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -210,6 +227,7 @@ MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
     // QMessageBox turns Escape and the close box into a click of its No or
     // Cancel button; a question must tell them apart from a real No.
     DismissWatcher watcher(box);
+    FitMessageBoxTitle(box);
     box.exec();
     if (watcher.dismissed)
         return MessageAnswer::Dismissed;

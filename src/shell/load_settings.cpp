@@ -5,6 +5,7 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "check/check_panel.h"
 #include "shell/view_switches.h"
 
 namespace {
@@ -71,4 +72,9 @@ void LoadSettings(Editor& editor)
         text1.SetForeColor(*colour);
 
     LoadSwitches(editor);
+    // The check results panel opens as it was left.
+    if (CheckPanel* panel = editor.checkPanel) {
+        if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))
+            panel->setVisible(*open);
+    }
 }
