@@ -65,6 +65,8 @@ public:
     std::function<PaletteWindow*(bool show)> createPalette;
     std::function<void()> paletteSwitched;
 
+    QPointer<QObject> documentLoad;  // the reading of a document file, while it runs
+
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const { return *text1; }
     // Tells the shell that `ToolboxOn` or `AutoHideOn` changed.

@@ -1,6 +1,7 @@
 #include "editor/text_area.h"
 
 #include "platform/freed_memory.h"
+#include "document/document_io.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -36,7 +37,8 @@ QStringList LocalFiles(const QMimeData* data)
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            // From the URL's bytes: a name that is not UTF-8 keeps its bytes.
+            paths << PathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return paths;
 }
 

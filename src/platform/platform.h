@@ -13,7 +13,9 @@ class QWidget;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Question, Information, Warning, Critical };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// Dismissed: the box was closed with Escape or its close box, which is no
+// button's answer; a caller that asks a question treats it as "not now".
+enum class MessageAnswer { Ok, Cancel, Yes, No, Dismissed };
 
 // Options of an open or save dialog. The filter is a list of description and
 // pattern pairs joined by "|", e.g. "HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*".
@@ -43,7 +45,7 @@ public:
     virtual QString InputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
     // Modal message box; an empty title means the application title. The
-    // first button is the default.
+    // first button is the default; Escape and the close box give Dismissed.
     virtual MessageAnswer MessageBox(const QString& text, const QString& title,
                                      MessageButtons buttons, MessageIcon icon) = 0;
 

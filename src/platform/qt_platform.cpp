@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -21,6 +22,11 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <QUrl>
 
 namespace {
@@ -31,8 +37,23 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 constexpr int kFontDialogEffects = 0x100;
 
 // ~/.config/ぽむろ.conf: sections are groups, each value a string.
-constexpr auto kStoreScope = QSettings::UserScope;
-const QString kStoreName = QStringLiteral("ぽむろ");
+QString SettingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/ぽむろ.conf");
+}
+
+// The store is read and written only as a regular file, or made anew: a FIFO
+// would keep the reader waiting for ever, and writing renames a new file
+// over whatever is there.
+bool SettingsFileUsable()
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(SettingsFilePath());
+    if (::stat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
 
 QString SettingPath(const QString& section, const QString& key)
 {
@@ -76,6 +97,61 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
+
+// Notes whether a message box was left with Escape or its close box.
+class DismissWatcher final : public QObject {
+public:
+    explicit DismissWatcher(QMessageBox& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    ~DismissWatcher() override { dialog_.removeEventFilter(this); }
+    bool dismissed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != &dialog_)
+            return false;
+        if (e->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            dismissed = true;
+            dialog_.reject();
+            return true;
+        }
+        // A button closes the box too, after it has been clicked.
+        if (e->type() == QEvent::Close && !dialog_.clickedButton())
+            dismissed = true;
+        return false;
+    }
+
+private:
+    QMessageBox& dialog_;
+};
+
+// Enter pressed anywhere in a widget accepts the dialog around it.
+class EnterAccepts final : public QObject {
+public:
+    EnterAccepts(QWidget& widget, QDialog& dialog) : widget_(widget), dialog_(dialog)
+    {
+        widget.installEventFilter(this);
+    }
+    ~EnterAccepts() override { widget_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == &widget_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dialog_.accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    QDialog& dialog_;
+};
 
 }  // namespace
 
@@ -148,17 +224,19 @@ MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
         break;
     }
     box.setDefaultButton(first);
+    // QMessageBox turns Escape and the close box into a click of its No or
+    // Cancel button; a question must tell them apart from a real No.
+    DismissWatcher watcher(box);
     FitMessageBoxTitle(box);
     box.exec();
+    if (watcher.dismissed)
+        return MessageAnswer::Dismissed;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Ok: return MessageAnswer::Ok;
-    default:
-        // Escape or the close box: the last way out the box offers.
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No
-             : buttons == MessageButtons::Ok    ? MessageAnswer::Ok
-                                                : MessageAnswer::Cancel;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Dismissed;
     }
 }
 
@@ -199,6 +277,12 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int 
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOption(QFontDialog::NoButtons);
     layout->addWidget(fonts);
+    // The embedded dialog takes Enter and Escape in its lists as its own OK
+    // and Cancel and hides itself: they end the whole dialog instead.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    // Enter in its fields would be swallowed there, for want of a button.
+    EnterAccepts enterAccepts(*fonts, dialog);
 
     QColor color = initial.color.isValid() ? initial.color : QColor(Qt::black);
     const bool withColor = (flags & kFontDialogEffects) != 0;
@@ -274,14 +358,25 @@ QString QtPlatform::ClipboardText()
 
 QString QtPlatform::ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable())
+        return defaultValue;
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     const QVariant value = store.value(SettingPath(section, key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
 void QtPlatform::WriteSetting(const QString& section, const QString& key, const QString& value)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable()) {
+        if (!settingsRefusalShown_) {
+            settingsRefusalShown_ = true;
+            MessageBox(QStringLiteral("設定を保存できませんでした。\r\n%1\r\n通常のファイルではありません。")
+                           .arg(SettingsFilePath()),
+                       QString(), MessageButtons::Ok, MessageIcon::Warning);
+        }
+        return;
+    }
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     store.setValue(SettingPath(section, key), value);
     store.sync();
 }

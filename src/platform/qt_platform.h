@@ -25,6 +25,9 @@ public:
     QRect ScreenGeometry() override;
     void Beep() override;
     QString ProgramFolder() override;
+
+private:
+    bool settingsRefusalShown_ = false;
 };
 
 class QMessageBox;

@@ -37,6 +37,9 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
         count = ReplaceText(text, find, replacement);
         text1.ReplaceAllText(text);
     }
+    // An empty document set anew to empty text raises no change, yet it has
+    // been replaced all the same.
+    editor.state.Modified = 1;
     editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
                                MessageIcon::None);
     // The pages of the text's copies go back to the system.

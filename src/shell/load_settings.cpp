@@ -54,7 +54,8 @@ void LoadSettings(Editor& editor)
     const QString sizeText = Read(editor, settings::FontSize, QString::number(font.pointSizeF()));
     bool ok = false;
     const double size = sizeText.trimmed().toDouble(&ok);
-    if (ok && size > 0 && size <= 1638) {
+    // A size outside 1 to 500 points would hide the text or outgrow the window.
+    if (ok && size >= 1 && size <= 500) {
         font.setPointSizeF(size);
         text1.setFont(font);
     }

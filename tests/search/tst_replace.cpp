@@ -40,6 +40,7 @@ private slots:
     void replaceAll();
     void undoBringsTheViewBack();
     void emptySearchTextDoesNothing();
+    void emptyDocumentIsMarkedModified();
     void proposalAndReopening();
     void paletteFollowsTheSwitch_data();
     void paletteFollowsTheSwitch();
@@ -165,6 +166,24 @@ void TestReplace::emptySearchTextDoesNothing()
     QVERIFY(f.platform.messages.isEmpty());
     QVERIFY(!PaletteVisible(f.editor()));
     QVERIFY(dialog->isVisible());
+}
+
+// Nothing to find and nothing changes in the widget, yet the text counts as
+// set anew: a later Exit must ask.
+void TestReplace::emptyDocumentIsMarkedModified()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(QString());
+    f.state().Modified = 0;
+    ReplaceDialog* dialog = OpenReplace(f);
+    QVERIFY(dialog);
+    dialog->Text1().setText("a");
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("0個の項目を置換しました。"));
+    QCOMPARE(f.text1().Text(), QString());
+    QCOMPARE(f.state().Modified, 1);
 }
 
 void TestReplace::proposalAndReopening()

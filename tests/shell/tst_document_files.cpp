@@ -402,7 +402,7 @@ void DocumentFilesTest::newDocumentKeepsCurrentFile()
 namespace {
 
 // How the user answers the save question and what happens to the save.
-enum class Answer { SaveWritten, SaveCancelled, SaveFailed, SaveDeclinedUtf8, No, Cancel };
+enum class Answer { SaveWritten, SaveCancelled, SaveFailed, SaveDeclinedUtf8, No, Cancel, Dismissed };
 
 }  // namespace
 
@@ -427,6 +427,8 @@ void DocumentFilesTest::prompts_data()
         {"Yes, UTF-8 declined", Answer::SaveDeclinedUtf8, false},
         {"No", Answer::No, true},
         {"Cancel", Answer::Cancel, false},
+        // Escape or the close box of the question: no answer, so nothing happens.
+        {"Escape or close box", Answer::Dismissed, false},
     };
     for (const Op& op : ops)
         for (const auto& a : answers) {
@@ -483,6 +485,9 @@ void DocumentFilesTest::prompts()
         break;
     case Answer::Cancel:
         f.platform.AnswerMessage(MessageAnswer::Cancel);
+        break;
+    case Answer::Dismissed:
+        f.platform.AnswerMessage(MessageAnswer::Dismissed);
         break;
     }
     if (open && goesOn)
@@ -562,6 +567,7 @@ void DocumentFilesTest::drops_data()
     QTest::newRow("modified, No") << true << int(MessageAnswer::No) << true;
     QTest::newRow("modified, Yes and saved") << true << int(MessageAnswer::Yes) << true;
     QTest::newRow("modified, Yes but save cancelled") << true << -2 << false;
+    QTest::newRow("modified, Escape or close box") << true << int(MessageAnswer::Dismissed) << false;
 }
 
 // Of two dropped files the last is opened; a modified document is offered

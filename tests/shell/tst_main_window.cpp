@@ -336,6 +336,20 @@ void TestMainWindow::loadSettings_data()
     badSize["font/FontSize"] = "big";
     QTest::newRow("non-numeric size keeps 12 pt, the rest apply")
         << badSize << "Noto Sans CJK JP" << 12.0 << true << true << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    // Sizes that would make the text invisible or larger than the window.
+    for (const char* size : {"0.0001", "0.99", "500.5", "1638", "-12", "inf", "nan"}) {
+        StoredSettings unusableSize = all;
+        unusableSize["font/FontSize"] = QString::fromLatin1(size);
+        QTest::addRow("size %s keeps 12 pt", size)
+            << unusableSize << "Noto Sans CJK JP" << 12.0 << true << true << QColor(0xDD, 0xEE, 0xFF)
+            << QColor(0x80, 0, 0);
+    }
+    for (const char* size : {"1", "500"}) {
+        StoredSettings edgeSize = all;
+        edgeSize["font/FontSize"] = QString::fromLatin1(size);
+        QTest::addRow("size %s applies", size) << edgeSize << "Noto Sans CJK JP" << QByteArray(size).toDouble()
+                                               << true << true << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    }
     StoredSettings unusable{
         {"back/BackColor", "white"},
         {"font/FontBold", "yes"},

@@ -93,7 +93,7 @@ MessageAnswer ScriptedPlatform::MessageBox(const QString& text, const QString& t
     const Answer* a = Next(Kind::Message, text);
     if (a)
         return a->message;
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    return MessageAnswer::Dismissed;
 }
 
 std::optional<QString> ScriptedPlatform::OpenFileDialog(const FileDialogRequest& request)

@@ -21,6 +21,7 @@ public:
     // Scripting, consumed in order.
     void AnswerInput(const QString& text);
     void CancelInput();
+    // MessageAnswer::Dismissed stands for Escape or the close box.
     void AnswerMessage(MessageAnswer answer);
     void AnswerOpenFile(const QString& path);
     void CancelOpenFile();
