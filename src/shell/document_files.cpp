@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "shell/journal_hooks.h"
 
 #include <QDir>
 #include <QTimer>
@@ -104,6 +105,7 @@ bool SaveAs(Editor& editor)
         const QString chosen = editor.cd.FileName;
         saved = WriteDocument(editor, chosen);
         if (saved) {
+            SettleJournal(editor);
             state.Modified = 0;
             state.SavedPath = chosen;
             state.CurrentFile = chosen;
@@ -124,6 +126,8 @@ Asked AskToSave(Editor& editor, const QString& text, const QString& title, Messa
     case MessageAnswer::Yes:
         return SaveAs(editor) ? Asked::Go : Asked::Stop;
     case MessageAnswer::No:
+        // The user gives the changes up: the journal goes with them.
+        SettleJournal(editor);
         return Asked::Go;
     default:
         return Asked::Stop;
@@ -148,6 +152,7 @@ bool ReadDocument(Editor& editor)
     SharedState& state = editor.state;
     DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
     const bool ok = read.ok;
+    SettleJournal(editor);
     if (ok) {
         TakeDocument(editor, read);
         state.SavedPath = state.CurrentFile;
@@ -185,6 +190,7 @@ void NewDocument(Editor& editor)
         RestoreToolbox(editor);
         return;
     }
+    SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
@@ -214,6 +220,7 @@ void OpenDocument(Editor& editor)
         RestoreToolbox(editor);
         return;
     }
+    SettleJournal(editor);
     TakeDocument(editor, read);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
@@ -232,6 +239,7 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
                                    MessageIcon::None);
         outcome = SaveOutcome::NoTarget;
     } else if (WriteDocument(editor, state.SavedPath)) {
+        SettleJournal(editor);
         state.Modified = 0;
     } else {
         outcome = SaveOutcome::Failed;

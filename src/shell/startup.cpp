@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include "shell/document_files.h"
+#include "journal/recovery.h"
+#include "shell/journal_hooks.h"
 #include "editor/editor.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
@@ -20,8 +22,11 @@ QString CommandLineText(int argc, char** argv)
 void RunStartupSequence(Editor& editor, const QString& commandLine)
 {
     SharedState& state = editor.state;
-    state.CurrentFile = commandLine;
-    if (!state.CurrentFile.isEmpty()) {
+    // A document an earlier run left unsaved comes back first; a file named
+    // on the command line keeps this window for itself.
+    if (RecoverJournals(editor, *JournalOf(editor), commandLine.isEmpty())) {
+        // The restored document takes the place of the start-up file.
+    } else if (state.CurrentFile = commandLine; !state.CurrentFile.isEmpty()) {
         ReadDocument(editor);
     } else {
         state.StartupFile = editor.platform.ReadSetting(
