@@ -27,7 +27,7 @@ void GapText::MoveGap(qsizetype position)
     }
 }
 
-void GapText::Reserve(qsizetype needed)
+void GapText::Grow(qsizetype needed)
 {
     if (gapEnd_ - gapStart_ >= needed)
         return;
@@ -46,7 +46,7 @@ bool GapText::Replace(qsizetype position, qsizetype removed, QStringView inserte
         return false;
     MoveGap(position);
     gapEnd_ += removed;
-    Reserve(inserted.size());
+    Grow(inserted.size());
     if (!inserted.isEmpty())
         std::memcpy(buffer_.data() + gapStart_, inserted.utf16(),
                     size_t(inserted.size()) * sizeof(char16_t));

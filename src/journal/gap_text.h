@@ -19,10 +19,12 @@ public:
     void Append(QStringView text) { Replace(size(), 0, text); }
     QString ToString() const;
     void Clear();
+    // Room for a text of this length without moving it again.
+    void Reserve(qsizetype length) { Grow(length - size()); }
 
 private:
     void MoveGap(qsizetype position);
-    void Reserve(qsizetype needed);
+    void Grow(qsizetype needed);
 
     std::vector<char16_t> buffer_;
     qsizetype gapStart_ = 0;

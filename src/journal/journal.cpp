@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTextBlock>
@@ -24,7 +25,7 @@ constexpr int kFlushMs = 1000;
 // Up to this length the snapshot reads the text at once; a longer one is
 // read in slices of this many characters between events.
 constexpr qsizetype kWholeCaptureChars = 1 << 20;
-constexpr int kSliceChars = 1 << 19;
+constexpr int kSliceChars = 1 << 17;
 // A new snapshot once the edits recorded outweigh the last one by this much.
 constexpr qint64 kCompactSlackChars = 1 << 20;
 // After the folder could not be used, the next try waits this long.
@@ -79,6 +80,24 @@ QString DocumentTextOf(const TextArea& text, LineEnd style, int from, int to)
 
 }  // namespace
 
+// Times one piece of the journal's work on the GUI thread.
+class Journal::Hold {
+public:
+    explicit Hold(Journal& journal) : journal_(journal) { timer_.start(); }
+    ~Hold() { journal_.longestHoldNs_ = qMax(journal_.longestHoldNs_, timer_.nsecsElapsed()); }
+
+private:
+    Journal& journal_;
+    QElapsedTimer timer_;
+};
+
+qint64 Journal::TakeLongestHoldNs()
+{
+    const qint64 longest = longestHoldNs_;
+    longestHoldNs_ = 0;
+    return longest;
+}
+
 Journal::Journal(TextArea& text, SharedState& state, const QString& folder, QObject* parent)
     : QObject(parent), text_(text), state_(state), folder_(folder),
       path_(QDir(folder).filePath(JournalName()))
@@ -118,6 +137,7 @@ qint64 Journal::Caret() const { return text_.ToDocumentPosition(text_.textCursor
 
 void Journal::Changed(int position, int removed, int added)
 {
+    const Hold hold(*this);
     Q_UNUSED(removed);
     const qsizetype oldLength = length_;
     const qsizetype newLength = text_.TextLength();
@@ -157,6 +177,7 @@ void Journal::Changed(int position, int removed, int added)
 
 void Journal::StartIfModified()
 {
+    const Hold hold(*this);
     startPending_ = false;
     if (phase_ != Phase::Idle || state_.Modified != 1)
         return;
@@ -180,6 +201,8 @@ void Journal::StartIfModified()
     lastChangeMs_ = Now();
     StartCapture();
 }
+
+bool Journal::Prepare() { return Lock(); }
 
 bool Journal::Lock()
 {
@@ -206,7 +229,7 @@ void Journal::StartCapture()
 {
     phase_ = Phase::Capturing;
     frontier_ = 0;
-    writer_->BeginCapture();
+    writer_->BeginCapture(length_);
     if (length_ <= kWholeCaptureChars)
         CaptureWhole();
     else
@@ -223,6 +246,7 @@ void Journal::CaptureWhole()
 
 void Journal::CaptureSlice()
 {
+    const Hold hold(*this);
     const int last = text_.document()->characterCount() - 1;
     const int from = text_.ToWidgetPosition(frontier_);
     const int to = qMin(last, from + kSliceChars);
@@ -231,7 +255,7 @@ void Journal::CaptureSlice()
         || chunk.size() != text_.ToDocumentPosition(to) - frontier_) {
         // The slices do not add up to `Text`: take it whole.
         sliceTimer_.stop();
-        writer_->BeginCapture();
+        writer_->BeginCapture(length_);
         CaptureWhole();
         return;
     }
@@ -261,6 +285,7 @@ void Journal::ScheduleFlush()
 
 void Journal::FlushNow()
 {
+    const Hold hold(*this);
     if (phase_ == Phase::Idle)
         return;
     if (state_.Modified != 1) {

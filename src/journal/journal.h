@@ -33,6 +33,10 @@ public:
     Journal(TextArea& text, SharedState& state, const QString& folder, QObject* parent = nullptr);
     ~Journal() override;  // the file stays: only the document's settling deletes it
 
+    // Takes the lock of this editor's journal, so that the first change does
+    // not wait for the file system; a folder that cannot be used is reported
+    // now. False when it could not.
+    bool Prepare();
     // The document has nothing unsaved to keep (saved, discarded, replaced):
     // the journal file is deleted, and the next change starts a new one.
     void Settle();
@@ -52,6 +56,9 @@ public:
     void SetWriterIo(const journal::WriterIo& io, int retryMs);
     // For tests and benchmarks: true while a snapshot is being captured.
     bool capturing() const { return phase_ == Phase::Capturing; }
+    // For benchmarks: the longest the journal's own work has held the GUI
+    // thread at once, in nanoseconds, since the last call.
+    qint64 TakeLongestHoldNs();
 
 signals:
     // The journal on disk has caught up with a sync or a snapshot.
@@ -59,6 +66,7 @@ signals:
 
 private:
     enum class Phase { Idle, Capturing, Active };
+    class Hold;
 
     void Changed(int position, int removed, int added);
     void StartIfModified();
@@ -96,6 +104,7 @@ private:
     qint64 retryLockAfterMs_ = 0;
     bool reportedUnwritable_ = false;
     bool reportedFull_ = false;
+    qint64 longestHoldNs_ = 0;
 
     QString takenOverPath_;
     std::unique_ptr<QLockFile> takenOverLock_;

@@ -71,7 +71,7 @@ void JournalWriter::Edit(qint64 timeMs, qint64 position, qint64 removed, QString
 }
 void JournalWriter::Facts(const DocumentFacts& facts) { Push(FactsMsg{facts}); }
 void JournalWriter::Caret(qint64 caret) { Push(CaretMsg{caret}); }
-void JournalWriter::BeginCapture() { Push(BeginMsg{}); }
+void JournalWriter::BeginCapture(qsizetype expectedLength) { Push(BeginMsg{expectedLength}); }
 void JournalWriter::CaptureChunk(QString text) { Push(ChunkMsg{std::move(text)}); }
 void JournalWriter::EndCapture(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs)
 {
@@ -228,8 +228,9 @@ bool JournalWriter::Handle(Message& m)
         return fd_ < 0 || Append(FactsRecord(f->facts));
     if (auto* c = std::get_if<CaretMsg>(&m))
         return fd_ < 0 || Append(CaretRecord(c->caret));
-    if (std::holds_alternative<BeginMsg>(m)) {
+    if (auto* begin = std::get_if<BeginMsg>(&m)) {
         captured_ = GapText();
+        captured_.Reserve(begin->expected + begin->expected / 8 + 4096);
         capturing_ = true;
         return true;
     }

@@ -52,7 +52,8 @@ public:
     void Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted);
     void Facts(const DocumentFacts& facts);
     void Caret(qint64 caret);
-    void BeginCapture();
+    // expectedLength: about how long the document is, to make room at once.
+    void BeginCapture(qsizetype expectedLength);
     void CaptureChunk(QString text);
     void EndCapture(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs);
     void Sync();
@@ -67,7 +68,7 @@ private:
     struct EditMsg { qint64 time, position, removed; QString inserted; };
     struct FactsMsg { DocumentFacts facts; };
     struct CaretMsg { qint64 caret; };
-    struct BeginMsg {};
+    struct BeginMsg { qsizetype expected; };
     struct ChunkMsg { QString text; };
     struct EndMsg { DocumentFacts facts; qint64 caret, lastChange; };
     struct SyncMsg {};

@@ -30,5 +30,6 @@ Journal& CreateJournal(Editor& editor)
             editor.platform.MessageBox(message, QStringLiteral("復元用の記録"), MessageButtons::Ok,
                                        MessageIcon::Warning);
     };
+    journal->Prepare();
     return *journal;
 }

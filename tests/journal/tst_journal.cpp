@@ -445,9 +445,10 @@ void TestJournal::unwritableFolderIsReportedOnce()
     EditorFixture f;
     f.platform.stateFolder = home.filePath(QStringLiteral("state/pomuro"));
     f.platform.AnswerMessage(MessageAnswer::Ok);
+    // Told at start-up, before the window has a status bar.
     f.Start();
+    QCOMPARE(f.platform.messages.size(), 1);
     Type(f, QStringLiteral("a"));
-    QTRY_COMPARE(f.platform.messages.size(), 1);
     const auto& m = f.platform.messages[0];
     QCOMPARE(m.title, QStringLiteral("復元用の記録"));
     QCOMPARE(m.icon, MessageIcon::Warning);
