@@ -45,8 +45,28 @@ std::unique_ptr<QLockFile> LockAbandoned(const QString& path)
     return nullptr;
 }
 
+// What a gone editor left besides a journal: the lock of an editor that had
+// nothing unsaved, a snapshot it had not finished writing.
+void RemoveLeftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.lock")}, QDir::Files)) {
+        const QString journal = dir.filePath(name.chopped(5));
+        if (QFileInfo::exists(journal))
+            continue;
+        if (auto lock = LockAbandoned(journal))
+            QFile::remove(journal + QStringLiteral(".new"));  // the lock goes with `lock`
+    }
+    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.new")}, QDir::Files)) {
+        const QString journal = dir.filePath(name.chopped(4));
+        if (auto lock = LockAbandoned(journal))
+            QFile::remove(journal + QStringLiteral(".new"));
+    }
+}
+
 std::vector<Abandoned> FindAbandoned(const QString& folder)
 {
+    RemoveLeftovers(folder);
     std::vector<Abandoned> found;
     const QFileInfoList files = QDir(folder).entryInfoList(
         {QStringLiteral("journal-*.pjl")}, QDir::Files, QDir::Time);

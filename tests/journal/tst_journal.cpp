@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -97,7 +99,9 @@ private slots:
     void typingReachesTheJournal();
     void largeDocumentCapturedWhileTheUserTypes();
     void editsOfEveryKindReplayExactly();
+    void editsOutweighingTheSnapshotMakeANewOne();
     void recoveryQuestion();
+    void leftoversOfGoneEditorsAreCleared();
     void answers_data();
     void answers();
     void secondDocumentOpensInANewEditor();
@@ -184,6 +188,52 @@ void TestJournal::editsOfEveryKindReplayExactly()
     QTest::keyClick(&t, Qt::Key_End);
     QTest::keyClick(&t, Qt::Key_Backspace);
     QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, t.Text(), 5000);
+}
+
+void TestJournal::editsOutweighingTheSnapshotMakeANewOne()
+{
+    EditorFixture f;
+    f.Start();
+    const QString folder = f.platform.StateFolder();
+    Type(f, QStringLiteral("a"));
+    QTRY_VERIFY_WITH_TIMEOUT(!JournalFiles(folder).isEmpty(), 5000);
+    // Several whole replacements: far more recorded than the text holds.
+    for (int i = 0; i < 6; ++i)
+        f.text1().ReplaceAllText(QString(300000, QChar(u'a' + i)) + QStringLiteral("\r\nend"));
+    Type(f, QStringLiteral("z"));
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 10000);
+    // One snapshot and what came after it, not every replacement.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(JournalFiles(folder).constFirst()).size() < 3 * 2 * 300010, 10000);
+    QCOMPARE(OnlyJournal(folder).text, f.text1().Text());
+}
+
+void TestJournal::leftoversOfGoneEditorsAreCleared()
+{
+    LeftBehind left;
+    // A killed editor that had nothing unsaved leaves its lock only; one that
+    // was writing a snapshot leaves the unfinished file.
+    QDir dir(left.folder);
+    QVERIFY(dir.mkpath(left.folder));
+    QFile unfinished(dir.filePath(QStringLiteral("journal-9-9.pjl.new")));
+    QVERIFY(unfinished.open(QIODevice::WriteOnly));
+    unfinished.close();
+    // A lock whose process is gone, written as a lock file is.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QFile stale(dir.filePath(QStringLiteral("journal-9-8.pjl.lock")));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(pid) + "\npomuro\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+                + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n");
+    stale.close();
+    EditorFixture f;
+    f.platform.stateFolder = left.folder;
+    f.Start();
+    QVERIFY(f.platform.choices.isEmpty());
+    // Only the lock of the editor now running is left.
+    QCOMPARE(dir.entryList(QDir::Files), QStringList{QFileInfo(JournalOf(f.editor())->path()).fileName() + QStringLiteral(".lock")});
 }
 
 void TestJournal::recoveryQuestion()
