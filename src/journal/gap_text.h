@@ -18,6 +18,12 @@ public:
     // Appends at the end.
     void Append(QStringView text) { Replace(size(), 0, text); }
     QString ToString() const;
+    // The text in its two pieces, before and after the gap.
+    QStringView Before() const { return QStringView(buffer_.data(), gapStart_); }
+    QStringView After() const
+    {
+        return QStringView(buffer_.data() + gapEnd_, qsizetype(buffer_.size()) - gapEnd_);
+    }
     void Clear();
     // Room for a text of this length without moving it again.
     void Reserve(qsizetype length) { Grow(length - size()); }

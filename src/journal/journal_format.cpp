@@ -15,9 +15,9 @@ constexpr qsizetype kRecordHead = 8;
 
 enum RecordType : char { Snapshot = 'S', Edit = 'E', Facts = 'F', Caret = 'C' };
 
-quint32 Crc(QByteArrayView bytes)
+quint32 ContinueCrc(quint32 start, QByteArrayView bytes)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uLong crc = start;
     const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -28,6 +28,8 @@ quint32 Crc(QByteArrayView bytes)
     }
     return quint32(crc);
 }
+
+quint32 Crc(QByteArrayView bytes) { return ContinueCrc(quint32(crc32(0L, Z_NULL, 0)), bytes); }
 
 class Body {
 public:
@@ -143,6 +145,37 @@ QByteArray SnapshotRecord(const DocumentFacts& facts, qint64 caret, qint64 lastC
     b.Facts(facts);
     b.Text(text);
     return b.Finish();
+}
+
+SnapshotInPieces StartSnapshot(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
+                               qsizetype textLength)
+{
+    Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size()));
+    b.Int(lastChangeMs);
+    b.Int(caret);
+    b.Facts(facts);
+    b.Text(QStringView());
+    SnapshotInPieces s;
+    s.head = b.Finish();
+    // The text's length goes in its field and in the record's length.
+    const qsizetype bodyLength = s.head.size() - kRecordHead + textLength * 2;
+    qToLittleEndian<quint32>(quint32(bodyLength), s.head.data());
+    qToLittleEndian<quint32>(quint32(textLength), s.head.data() + s.head.size() - 4);
+    s.crc = Crc(QByteArrayView(s.head).sliced(kRecordHead));
+    return s;
+}
+
+QByteArray AddToSnapshot(SnapshotInPieces& snapshot, QStringView piece)
+{
+    QByteArray bytes(piece.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<quint16>(piece.utf16(), piece.size(), bytes.data());
+    snapshot.crc = ContinueCrc(snapshot.crc, bytes);
+    return bytes;
+}
+
+void FinishSnapshot(SnapshotInPieces& snapshot)
+{
+    qToLittleEndian<quint32>(snapshot.crc, snapshot.head.data() + 4);
 }
 
 QByteArray EditRecord(qint64 timeMs, qint64 position, qint64 removed, QStringView inserted)

@@ -36,6 +36,18 @@ QByteArrayView FileMark();
 
 QByteArray SnapshotRecord(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
                           QStringView text);
+// The same record for a text held in pieces: the head (everything up to the
+// text's code units, CRC not yet set), then the pieces in order through
+// AddToSnapshot, then FinishSnapshot sets the CRC in the head.
+struct SnapshotInPieces {
+    QByteArray head;
+    quint32 crc = 0;
+};
+SnapshotInPieces StartSnapshot(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
+                               qsizetype textLength);
+// The piece as stored (UTF-16 little-endian), with the CRC carried on.
+QByteArray AddToSnapshot(SnapshotInPieces& snapshot, QStringView piece);
+void FinishSnapshot(SnapshotInPieces& snapshot);
 QByteArray EditRecord(qint64 timeMs, qint64 position, qint64 removed, QStringView inserted);
 QByteArray FactsRecord(const DocumentFacts& facts);
 QByteArray CaretRecord(qint64 caret);

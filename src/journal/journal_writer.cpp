@@ -15,6 +15,8 @@ namespace journal {
 
 namespace {
 
+constexpr qsizetype kPieceChars = 1 << 16;
+
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 void SyncFolder(const QString& file)
@@ -177,10 +179,23 @@ bool JournalWriter::WriteSnapshot(const EndMsg& end)
         Failed(errno, QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
         return false;
     }
-    QByteArray bytes = FileMark().toByteArray();
-    bytes += SnapshotRecord(end.facts, end.caret, end.lastChange, captured_.ToString());
+    // Written from the captured text's own pieces, a slice at a time, so
+    // the document is not copied whole once more.
+    SnapshotInPieces snapshot = StartSnapshot(end.facts, end.caret, end.lastChange, captured_.size());
+    const QByteArray mark = FileMark().toByteArray();
+    qint64 at = mark.size() + snapshot.head.size();
+    bool written = true;
+    for (QStringView piece : {captured_.Before(), captured_.After()}) {
+        for (qsizetype from = 0; written && from < piece.size(); from += kPieceChars) {
+            const QByteArray bytes = AddToSnapshot(snapshot, piece.sliced(from, qMin(kPieceChars, piece.size() - from)));
+            written = WriteAll(fd, bytes, at);
+            at += bytes.size();
+        }
+    }
+    FinishSnapshot(snapshot);
+    written = written && WriteAll(fd, mark + snapshot.head, 0);
     int error = 0;
-    if (!WriteAll(fd, bytes, 0) || io_.sync(fd) != 0)
+    if (!written || io_.sync(fd) != 0)
         error = errno;
     else if (::rename(Native(fresh).constData(), Native(path_).constData()) != 0)
         error = errno;
@@ -193,7 +208,7 @@ bool JournalWriter::WriteSnapshot(const EndMsg& end)
     SyncFolder(path_);
     CloseFile();
     fd_ = fd;
-    size_ = bytes.size();
+    size_ = at;
     unsynced_ = false;
     capturing_ = false;
     captured_.Clear();

@@ -50,6 +50,7 @@ private slots:
     void replaysEdits_data();
     void replaysEdits();
     void factsAndCaretRecords();
+    void snapshotInPiecesIsTheSameRecord();
     void cutInsideTheLastRecord_data();
     void cutInsideTheLastRecord();
     void damagedJournals_data();
@@ -99,6 +100,18 @@ void TestJournalFormat::factsAndCaretRecords()
     QCOMPARE(read.facts, saved);
     QCOMPARE(read.caret, 10);  // a caret past the end stands at the end
     QCOMPARE(read.lastChangeMs, 5);
+}
+
+void TestJournalFormat::snapshotInPiecesIsTheSameRecord()
+{
+    const QString text = QStringLiteral("<P>一二三</P>\r\n") + kHeld + QStringLiteral("end");
+    for (qsizetype split : {qsizetype(0), qsizetype(5), text.size()}) {
+        SnapshotInPieces pieces = StartSnapshot(kFacts, 4, 99, text.size());
+        QByteArray bytes = AddToSnapshot(pieces, QStringView(text).first(split));
+        bytes += AddToSnapshot(pieces, QStringView(text).sliced(split));
+        FinishSnapshot(pieces);
+        QCOMPARE(pieces.head + bytes, SnapshotRecord(kFacts, 4, 99, text));
+    }
 }
 
 void TestJournalFormat::cutInsideTheLastRecord_data()
