@@ -112,6 +112,7 @@ void LongestStallWhileJournaling(benchmark::State& state)
         QElapsedTimer clock, piece;
         clock.start();
         qint64 longest = 0, longestKey = 0, longestCapturing = 0;
+        int passes = 0, passesOver16ms = 0;
         qint64 onDiskAt = -1;
         int keys = 0;
         while (clock.elapsed() < 4000) {
@@ -125,6 +126,8 @@ void LongestStallWhileJournaling(benchmark::State& state)
                 piece.start();
                 QApplication::processEvents();
                 longest = qMax(longest, piece.nsecsElapsed());
+                ++passes;
+                passesOver16ms += piece.nsecsElapsed() > 16000000;
                 if (capturing)
                     longestCapturing = qMax(longestCapturing, piece.nsecsElapsed());
             }
@@ -136,6 +139,8 @@ void LongestStallWhileJournaling(benchmark::State& state)
         state.counters["longest_slice_ms"] = double(longestCapturing) / 1e6;
         state.counters["longest_journal_ms"] = journal ? double(journal->TakeLongestHoldNs()) / 1e6 : 0.0;
         state.counters["keys"] = keys;
+        state.counters["passes"] = passes;
+        state.counters["passes_over_16ms"] = passesOver16ms;
         state.counters["journal_on_disk_ms"] = double(onDiskAt);
         state.PauseTiming();
         if (journal)
