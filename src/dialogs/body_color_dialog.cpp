@@ -1,10 +1,8 @@
 #include "dialogs/body_color_dialog.h"
 
-#include "dialogs/auto_page.h"
 #include "dialogs/browse_reference.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
-#include "tags/insertion.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -97,6 +95,7 @@ BodyColorDialog::BodyColorDialog(Editor& editor)
         fields_[i] = text;
         const int slot = i + 1;
         connect(browse, &QPushButton::clicked, this, [this, slot] { ShowColorPicker(editor_, slot); });
+        connect(text, &QLineEdit::textChanged, this, [this, slot](const QString& code) { ShowPreviewCode(slot, code); });
     }
     colors->setColumnStretch(1, 1);
 
@@ -152,8 +151,16 @@ void BodyColorDialog::SetColorField(int slot, const QString& code)
         fields_[slot - 1]->setText(code);
 }
 
-void BodyColorDialog::SetPreviewColor(int slot, const QColor& color)
+QString BodyColorDialog::ColorField(int slot) const
 {
+    return slot >= 1 && slot <= int(fields_.size()) ? fields_[slot - 1]->text() : QString();
+}
+
+void BodyColorDialog::ShowPreviewCode(int slot, const QString& code)
+{
+    const QColor color = QColor::fromString(code.trimmed());
+    if (!color.isValid())
+        return;
     switch (slot) {
     case 1: {
         QPalette palette = Picture1->palette();
@@ -190,17 +197,8 @@ QString BodyColorDialog::BodyTag() const
 
 void BodyColorDialog::Command7_Click()
 {
-    if (editor_.state.AutoCreating == 1) {
-        // The body tag and the rest of the automatic page, with the heading as
-        // `InputText` stands now, at the caret: one insertion, one undo step.
-        InsertAtCaret(editor_, BodyTag() + AutoPageHeading(editor_.state.InputText) + AutoPageEnding());
-        close();  // brings the palette back by the rule
-        editor_.state.AutoCreating = 0;
-        return;
-    }
-    InsertAtCaret(editor_, BodyTag());
-    RestoreToolbox(editor_);
-    close();
+    emit bodyTagChosen(BodyTag());
+    close();  // brings the palette back by the tag dialogs' close
 }
 
 void BodyColorDialog::Command1_Click()
@@ -208,12 +206,4 @@ void BodyColorDialog::Command1_Click()
     close();
     // Cancel shows the palette even when it is switched off.
     ShowPalette(editor_);
-}
-
-BodyColorDialog& OpenBodyColorDialog(Editor& editor) { return OpenTagDialog<BodyColorDialog>(editor, editor.fcolor); }
-
-void ShowBodyColorDialog(Editor& editor)
-{
-    HidePalette(editor);
-    OpenBodyColorDialog(editor);
 }

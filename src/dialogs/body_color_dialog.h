@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogs/color_field_owner.h"
 #include "dialogs/color_picker.h"
 #include "dialogs/tag_dialog.h"
 
@@ -15,18 +14,19 @@ class QPushButton;
 
 // The body colours dialog `fcolor` "背景とテキストの色": the page's background
 // colour or picture and its text and link colours, composed into a body tag
-// that OK inserts at the caret. During an automatic page creation its OK also
-// writes the heading and the end of the page. The preview beside the colour
-// rows follows the colour picker's OK.
-class BodyColorDialog : public TagDialog, public ColorFieldOwner, public ColorPreviewOwner {
+// that its OK reports (bodyTagChosen) before it closes; the opener decides
+// what the tag does. The preview beside the colour rows shows the codes of
+// the colour rows, picked or typed.
+class BodyColorDialog : public TagDialog {
     Q_OBJECT
 public:
     explicit BodyColorDialog(Editor& editor);
 
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
-    void SetColorField(int slot, const QString& code) override;
-    void SetPreviewColor(int slot, const QColor& color) override;
+    void SetColorField(int slot, const QString& code);
+    // The code the field of slot holds now; the picker opens showing it.
+    QString ColorField(int slot) const;
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;
@@ -53,16 +53,17 @@ public:
     QPushButton* Command7;   // OK
     QPushButton* Command1;   // cancel
 
+signals:
+    // OK was pressed; tag is BodyTag() as it stood.
+    void bodyTagChosen(const QString& tag);
+
 private:
+    // Colours the preview of slot with a code that names a colour; any other
+    // text leaves the preview as it is.
+    void ShowPreviewCode(int slot, const QString& code);
     void Check1_Click();
     void Command7_Click();
     void Command1_Click();
 
     std::array<QLineEdit*, 5> fields_;
 };
-
-// Hides the palette and shows the body colours dialog (brought forward with
-// its contents when it is open).
-void ShowBodyColorDialog(Editor& editor);
-// Shows the body colours dialog without touching the palette.
-BodyColorDialog& OpenBodyColorDialog(Editor& editor);

@@ -1,6 +1,7 @@
 #include "dialogs/color_picker.h"
 
-#include "dialogs/color_field_owner.h"
+#include "dialogs/body_color_dialog.h"
+#include "dialogs/font_dialog.h"
 #include "editor/editor.h"
 
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -113,6 +115,21 @@ void ColorPickerDialog::ColorChange(int r, int g, int b)
     text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
 }
 
+void ColorPickerDialog::ShowCode(const QString& code)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (rgb.match(code).hasMatch()) {
+        const QColor color = QColor::fromString(code);
+        for (auto [bar, value] : {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()},
+                                  std::pair{hScroll3_, color.blue()}}) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
+        }
+        ColorChange(color.red(), color.green(), color.blue());
+    }
+    text1_->setText(code);
+}
+
 QColor ColorPickerDialog::PreviewColor() const { return preview_; }
 
 QString ColorPickerDialog::Code() const { return text1_->text(); }
@@ -124,17 +141,12 @@ void ColorPickerDialog::Confirm()
     // The code as it stands, computed or typed; the preview is the sliders'.
     const QString code = text1_->text();
     const int slot = editor_.state.ColorTarget;
-    QWidget* target = nullptr;
-    if (slot >= 1 && slot <= kLastSlotOfBodyColors)
-        target = editor_.fcolor;
-    else if (slot == kFontColorSlot)
-        target = editor_.form4;
     // A target dialog that has been closed in the meantime is gone with its
     // field: the code is dropped.
-    if (auto* owner = dynamic_cast<ColorFieldOwner*>(target))
-        owner->SetColorField(slot, code);
-    if (auto* previews = dynamic_cast<ColorPreviewOwner*>(target))
-        previews->SetPreviewColor(slot, preview_);
+    if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor_.fcolor)
+        editor_.fcolor->SetColorField(slot, code);
+    else if (slot == kFontColorSlot && editor_.form4)
+        editor_.form4->SetColorField(slot, code);
     close();
 }
 
@@ -144,7 +156,13 @@ void ShowColorPicker(Editor& editor, int slot)
     const bool created = !editor.form5;
     if (created)
         editor.form5 = new ColorPickerDialog(editor);
-    auto* picker = static_cast<ColorPickerDialog*>(editor.form5.data());
+    ColorPickerDialog* picker = editor.form5.data();
+    if (created) {
+        if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor.fcolor)
+            picker->ShowCode(editor.fcolor->ColorField(slot));
+        else if (slot == kFontColorSlot && editor.form4)
+            picker->ShowCode(editor.form4->ColorField(slot));
+    }
     picker->show();
     if (created)
         picker->PlaceTopRight();

@@ -1,9 +1,9 @@
 #include "dialogs/font_dialog.h"
 
 #include "dialogs/color_picker.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "tags/insertion.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -79,6 +79,8 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
+QString FontDialog::ColorField(int slot) const { return slot == kColorSlot ? Text2->text() : QString(); }
+
 void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
 
 void FontDialog::Command2_Click()
@@ -86,13 +88,11 @@ void FontDialog::Command2_Click()
     // Size unquoted, colour quoted; both always written.
     const QString open = QStringLiteral("<FONT SIZE=") + Combo1->currentText() + QStringLiteral(" COLOR=\"")
                          + Text2->text() + QStringLiteral("\">");
-    TextArea& text1 = editor_.Text1();
-    text1.SetSelText(open + text1.SelText() + QStringLiteral("</FONT>"));
+    WrapSelectionInPlace(editor_, open, QStringLiteral("</FONT>"));
     close();
 }
 
 void ShowFontDialog(Editor& editor)
 {
-    HidePalette(editor);
-    OpenTagDialog<FontDialog>(editor, editor.form4);
+    OpenTagDialogHidingPalette(editor, editor.form4);
 }

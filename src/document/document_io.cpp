@@ -86,8 +86,6 @@ DocumentReadResult ReadDocumentFile(const QString& path)
         return result;
     }
     result.document = DecodeDocument(bytes);
-    if (result.document.encoding == TextEncoding::Cp932)
-        result.spellings = FindCp932Spellings(bytes);
     result.ok = true;
     return result;
 }

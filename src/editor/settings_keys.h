@@ -19,4 +19,9 @@ inline constexpr SettingKey FontSize{"font", "FontSize"};
 inline constexpr SettingKey FontBold{"font", "FontBold"};
 inline constexpr SettingKey FontItalic{"font", "FontItalic"};
 inline constexpr SettingKey ForeColor{"font", "ForeColor"};
+// What the text area shows and how it helps typing: "1" on, "0" off.
+inline constexpr SettingKey Highlight{"view", "Highlight"};
+inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};
+inline constexpr SettingKey CloseTags{"edit", "CloseTags"};
+inline constexpr SettingKey CaretInside{"edit", "CaretInside"};
 }  // namespace settings

@@ -32,7 +32,6 @@ constexpr qint64 kCompactSlackChars = 1 << 20;
 constexpr qint64 kRetryLockMs = 10000;
 
 constexpr char16_t kBlockBreak = u'\u2029';
-constexpr char16_t kLineInBlock = u'\u2028';
 
 qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -66,9 +65,6 @@ QString DocumentTextOf(const TextArea& text, LineEnd style, int from, int to)
         case kBlockBreak:
             if (crlf)
                 *dst++ = u'\r';
-            *dst++ = u'\n';
-            break;
-        case kLineInBlock:
             *dst++ = u'\n';
             break;
         default:
@@ -130,7 +126,7 @@ void Journal::SetWriterIo(const journal::WriterIo& io, int retryMs)
 DocumentFacts Journal::Facts() const
 {
     return DocumentFacts{state_.SavedPath, state_.CurrentFile, state_.DocumentEncoding,
-                         state_.DocumentLineEnd};
+                         text_.DocumentLineEnd()};
 }
 
 qint64 Journal::Caret() const { return text_.ToDocumentPosition(text_.textCursor().position()); }
@@ -156,7 +152,7 @@ void Journal::Changed(int position, int removed, int added)
     const int last = text_.document()->characterCount() - 1;
     const int end = qBound(position, position + added, last);
     const qsizetype at = text_.ToDocumentPosition(position);
-    QString inserted = DocumentTextOf(text_, state_.DocumentLineEnd, position, end);
+    QString inserted = DocumentTextOf(text_, text_.DocumentLineEnd(), position, end);
     const qsizetype insertedLength = text_.ToDocumentPosition(end) - at;
     const qsizetype removedLength = oldLength - (newLength - insertedLength);
     if (inserted.size() != insertedLength || removedLength < 0 || at + removedLength > oldLength) {
@@ -250,7 +246,7 @@ void Journal::CaptureSlice()
     const int last = text_.document()->characterCount() - 1;
     const int from = text_.ToWidgetPosition(frontier_);
     const int to = qMin(last, from + kSliceChars);
-    QString chunk = DocumentTextOf(text_, state_.DocumentLineEnd, from, to);
+    QString chunk = DocumentTextOf(text_, text_.DocumentLineEnd(), from, to);
     if (text_.ToDocumentPosition(from) != frontier_
         || chunk.size() != text_.ToDocumentPosition(to) - frontier_) {
         // The slices do not add up to `Text`: take it whole.

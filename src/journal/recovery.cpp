@@ -119,10 +119,11 @@ void Restore(Editor& editor, const JournalContents& contents)
 {
     SharedState& state = editor.state;
     state.DocumentEncoding = contents.facts.encoding;
-    state.DocumentLineEnd = contents.facts.lineEnd;
-    state.DocumentSpellings = {};
     TextArea& text = editor.Text1();
+    // Every break comes back as it was written; the style is the one the
+    // breaks themselves give.
     text.SetText(contents.text);
+    state.DocumentLineEnd = text.DocumentLineEnd();
     state.SavedPath = contents.facts.savedPath;
     state.CurrentFile = contents.facts.currentFile;
     text.SetSelStart(contents.caret);

@@ -1,5 +1,9 @@
 #include "shell/document_files.h"
 
+#include "dialogs/font_dialog.h"
+#include "shell/about_dialog.h"
+
+#include "editor/palette_guard.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "editor/editor.h"
@@ -8,6 +12,7 @@
 #include "shell/journal_hooks.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 const QString kNotFoundText = QStringLiteral(
@@ -23,16 +28,16 @@ const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべての
 // The document after a successful read: its text, file and encoding.
 void TakeDocument(Editor& editor, DocumentReadResult& read)
 {
-    editor.Text1().SetText(read.document.text);
     editor.state.DocumentEncoding = read.document.encoding;
-    editor.state.DocumentSpellings = std::move(read.spellings);
+    editor.Text1().SetDocument(std::move(read.document));
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
 // A document that belongs to no file keeps the encoding of new documents.
 void ForgetEncoding(Editor& editor)
 {
     editor.state.DocumentEncoding = TextEncoding::Cp932;
-    editor.state.DocumentSpellings = {};
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -47,7 +52,7 @@ QString CharacterAt(const QString& text, qsizetype index)
 
 qsizetype LineNumberAt(const QString& text, qsizetype index)
 {
-    return QStringView(text).first(index).count(QLatin1String("\r\n")) + 1;
+    return QStringView(text).first(index).count(QChar(kLineBreak)) + 1;
 }
 
 // Writes the text area to path in the document's encoding. A character the
@@ -57,9 +62,10 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    const QString text = editor.Text1().Text();
+    const DocumentText document = editor.Text1().Document();
+    const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = EncodeDocument(text, encoding, state.DocumentSpellings);
+    EncodedDocument encoded = EncodeDocument(document, encoding);
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -70,7 +76,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                        MessageIcon::Question) != MessageAnswer::Yes)
             return false;
         encoding = TextEncoding::Utf8;
-        encoded = EncodeDocument(text, encoding);
+        encoded = EncodeDocument(document, encoding);
         if (!encoded.ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
@@ -87,10 +93,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                    QStringLiteral("保存"), MessageButtons::Ok, MessageIcon::Critical);
         return false;
     }
-    if (encoding != state.DocumentEncoding) {
-        state.DocumentEncoding = encoding;
-        state.DocumentSpellings = {};
-    }
+    state.DocumentEncoding = encoding;
     return true;
 }
 
@@ -98,8 +101,14 @@ bool WriteDocument(Editor& editor, const QString& path)
 bool SaveAs(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    // The palette comes back afterwards even when it is switched off.
+    PaletteGuard palette(editor);
+    palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
+    // The document's own file is proposed, not the last file picked in any
+    // dialog; an untitled document proposes no name, in the last document's folder.
+    editor.cd.FileName = state.SavedPath;
+    editor.cd.InitDir = state.CurrentFile.isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
     bool saved = false;
     if (editor.cd.ShowSave()) {
         const QString chosen = editor.cd.FileName;
@@ -111,7 +120,6 @@ bool SaveAs(Editor& editor)
             state.CurrentFile = chosen;
         }
     }
-    ShowPalette(editor);
     return saved;
 }
 
@@ -184,47 +192,38 @@ void DropFiles(Editor& editor, const QStringList& paths)
 void NewDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
-        == Asked::Stop) {
-        RestoreToolbox(editor);
+        == Asked::Stop)
         return;
-    }
     SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
-    RestoreToolbox(editor);
 }
 
 void OpenDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
-        RestoreToolbox(editor);
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
         return;
-    }
     editor.cd.Filter = kOpenFilter;
-    if (!editor.cd.ShowOpen()) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowOpen())
         return;
-    }
     state.CurrentFile = editor.cd.FileName;
     DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
     if (!read.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
                                        .arg(ShownPath(state.CurrentFile), read.error),
                                    QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
-        RestoreToolbox(editor);
         return;
     }
     SettleJournal(editor);
     TakeDocument(editor, read);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
-    RestoreToolbox(editor);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
@@ -232,7 +231,7 @@ void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
 SaveOutcome SaveDocumentWithOutcome(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     SaveOutcome outcome = SaveOutcome::Saved;
     if (state.SavedPath.isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("上書きできません"), QString(), MessageButtons::Ok,
@@ -244,7 +243,6 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
     } else {
         outcome = SaveOutcome::Failed;
     }
-    RestoreToolbox(editor);
     return outcome;
 }
 

@@ -6,12 +6,13 @@ class Editor;
 class QAction;
 class QToolBar;
 class QToolButton;
+class SourceView;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area and the text area `Text1` below it, placed by the
-// layout rule rather than by a layout, so that hiding the toolbar leaves its
-// band empty.
+// the top of the client area and the text area `Text1` below it, placed by
+// ApplyLayoutRule rather than by a layout, so that hiding the toolbar leaves
+// its band empty.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,11 +21,16 @@ public:
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
+    // Source colours, line numbers, tag marks and end-tag completion of Text1.
+    SourceView& Source() const { return *source_; }
 
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
-    void SetMenuTicked(const QString& name, bool ticked);
+    // Ticks the View menu's switches as they stand: the palette and its
+    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar from
+    // whether it is shown.
+    void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
     // Undo's menu item and toolbar button are enabled together.
@@ -55,6 +61,7 @@ private:
     QWidget* client_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
+    SourceView* source_ = nullptr;
     // Undo's menu item and toolbar button, switched on every keystroke.
     QAction* undoItem_ = nullptr;
     QAction* undoButton_ = nullptr;

@@ -7,8 +7,9 @@
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "editor/palette_visibility.h"
-#include "palette/toggle_toolbar.h"
+#include "shell/toggle_toolbar.h"
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
 #include "shell/about_dialog.h"
@@ -17,6 +18,7 @@
 #include "shell/editor_preferences.h"
 #include "shell/help.h"
 #include "shell/print_preview.h"
+#include "shell/view_switches.h"
 #include "tags/fixed_tags.h"
 #include "tags/prompted_tags.h"
 
@@ -36,7 +38,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"新作", u"新規作成(&N)", "Ctrl+N", E, false, NewDocument},
     MenuRow{2, kItem, u"開く", u"開く(&O)", "Ctrl+O", E, false, OpenDocument},
     MenuRow{2, kItem, u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, false, SaveDocument},
-    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "", E, false, SaveDocumentAs},
+    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "Ctrl+Shift+S", E, false, SaveDocumentAs},
     MenuRow{2, kSeparator, u"罫線1", u""},
     MenuRow{2, kItem, u"印刷", u"印刷(&P)", "Ctrl+P", E, false, PrintDocument},
     MenuRow{2, kSeparator, u"sdf", u""},
@@ -82,6 +84,7 @@ const std::array kMenuRows{
     MenuRow{2, kMenu, u"リスト", u"リスト(&R)"},
     MenuRow{3, kItem, u"マーク付きリスト", u"マーク付きリスト(&U)", "", E, false, WrapUnorderedList},
     MenuRow{3, kItem, u"番号付きリスト", u"番号付きリスト(&O)", "", E, false, WrapOrderedList},
+    MenuRow{3, kItem, u"リスト項目", u"リスト項目(&L)", "", E, false, InsertListItem},
     MenuRow{2, kItem, u"画像", u"画像(&I)...", "Ctrl+I", E, false, ShowImageDialog},
     MenuRow{2, kMenu, u"リンク1", u"リンク(&L)"},
     MenuRow{3, kItem, u"リンク", u"リンク(&L)...", "Ctrl+L", E, false, ShowLinkDialog},
@@ -89,6 +92,7 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"キーワード指定", u"キーワード指定(&N)", "", E, false, InsertAnchorName},
     MenuRow{2, kMenu, u"表q", u"表(&B)"},
     MenuRow{3, kItem, u"表", u"表の基本タグ(&T)", "", E, false, WrapTable},
+    MenuRow{3, kItem, u"表の作成", u"表の作成(&W)...", "", E, false, ShowTableDialog},
     MenuRow{3, kItem, u"列", u"列(&D)", "", E, false, WrapRow},
     MenuRow{3, kItem, u"セル", u"セル(&R)", "", E, false, WrapCell},
     MenuRow{3, kItem, u"表の見出し", u"表の見出し(&H)", "", E, false, WrapHeaderCell},
@@ -118,11 +122,16 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"自動的に隠す", u"自動的に隠す(&A)", "", E, true, ToggleAutoHide},
     MenuRow{2, kSeparator, u"ああ", u""},
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
+    MenuRow{2, kItem, u"色分け表示", u"色分け表示(&C)", "", T, true, ToggleHighlight},
+    MenuRow{2, kItem, u"行番号", u"行番号(&N)", "", T, true, ToggleLineNumbers},
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, false, ShowStartupFileDialog},
     MenuRow{2, kSeparator, u"d", u""},
     MenuRow{2, kItem, u"設定フォント", u"フォントの設定(&F)...", "", E, false, ChooseEditorFont},
     MenuRow{2, kItem, u"背景色", u"背景色の設定(&B)...", "", E, false, ChooseEditorBackColor},
+    MenuRow{2, kSeparator, u"d2", u""},
+    MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
+    MenuRow{2, kItem, u"空のタグの間にカーソルを置く", u"空のタグの間にカーソルを置く(&I)", "", E, true, ToggleCaretInside},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

@@ -28,4 +28,8 @@ inline constexpr char16_t Undo[] = u"元に戻す";
 inline constexpr char16_t Toolbox[] = u"ツールボックス";
 inline constexpr char16_t AutoHide[] = u"自動的に隠す";
 inline constexpr char16_t Toolbar[] = u"ツールバー";
+inline constexpr char16_t Highlight[] = u"色分け表示";
+inline constexpr char16_t LineNumbers[] = u"行番号";
+inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
+inline constexpr char16_t CaretInside[] = u"空のタグの間にカーソルを置く";
 }  // namespace menu_items

@@ -1,6 +1,6 @@
 #include "shell/print_preview.h"
 
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "shell/document_files.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -104,35 +104,35 @@ bool PrintText(QPrinter& printer, const QString& text, const QFont& font, QStrin
 
 void PrintDocument(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
                                      kMarginMillimetres),
                            QPageLayout::Millimeter);
     editor.cd.Flags = 0;
-    if (!editor.cd.ShowPrinter(printer)) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowPrinter(printer))
         return;
-    }
     const TextArea& text1 = editor.Text1();
     QString error;
     if (!PrintText(printer, text1.Text(), PrinterFont(text1.font()), &error))
         ReportPrintError(editor, error);
-    RestoreToolbox(editor);
 }
 
 void PreviewInBrowser(Editor& editor)
 {
     SharedState& state = editor.state;
-    if (state.CurrentFile.isEmpty()) {
+    // The browser shows a file: a document without a file of its own (never
+    // saved, or New after a file) has nothing the user is looking at to show.
+    if (state.CurrentFile.isEmpty() || state.SavedPath.isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("保存してください"), QString(), MessageButtons::Ok,
                                    MessageIcon::None);
         return;
     }
-    // A save that was declined or failed (and reported) stops the preview;
-    // a document without a file of its own still shows `CurrentFile`.
+    // A save that was declined or failed (and reported) stops the preview.
     if (SaveDocumentWithOutcome(editor) == SaveOutcome::Failed)
         return;
-    HidePalette(editor);
+    // The palette stays hidden while the browser shows the page.
+    PaletteGuard palette(editor);
+    palette.KeepHidden();
     editor.platform.OpenWithDefaultProgram(state.CurrentFile);
 }

@@ -70,6 +70,7 @@ struct LeftBehind {
     QString folder = home.filePath(QStringLiteral("pomuro"));
     QString text;
     QString path;
+    qsizetype caret = 0;
 };
 
 void LeaveJournal(LeftBehind& left, const QString& savedPath, const QString& typed)
@@ -89,6 +90,8 @@ void LeaveJournal(LeftBehind& left, const QString& savedPath, const QString& typ
     left.path = JournalOf(f.editor())->path();
     QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text, f.text1().Text(), 5000);
     left.text = f.text1().Text();
+    left.caret = f.text1().SelStart();
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).caret, left.caret, 5000);
 }
 
 }  // namespace
@@ -100,6 +103,8 @@ private slots:
     void largeDocumentCapturedWhileTheUserTypes();
     void editsOfEveryKindReplayExactly();
     void editsOutweighingTheSnapshotMakeANewOne();
+    void lineEndsComeBackAsWritten_data();
+    void lineEndsComeBackAsWritten();
     void recoveryQuestion();
     void leftoversOfGoneEditorsAreCleared();
     void answers_data();
@@ -236,6 +241,48 @@ void TestJournal::leftoversOfGoneEditorsAreCleared()
     QCOMPARE(dir.entryList(QDir::Files), QStringList{QFileInfo(JournalOf(f.editor())->path()).fileName() + QStringLiteral(".lock")});
 }
 
+void TestJournal::lineEndsComeBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n<P>c</P>\n");
+    QTest::newRow("CR LF with one LF") << QByteArray("<P>a</P>\r\n<P>b</P>\n<P>c</P>\r\n");
+    QTest::newRow("LF with one CR LF") << QByteArray("<P>a</P>\n<P>b</P>\r\n<P>c</P>\n");
+}
+
+void TestJournal::lineEndsComeBackAsWritten()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    QFile out(page);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    LeftBehind left;
+    QString typed;
+    LineEnd style;
+    {
+        EditorFixture f;
+        f.platform.stateFolder = left.folder;
+        f.Start(page);
+        style = f.text1().DocumentLineEnd();
+        // Enter writes the document's style; the odd break stays as read.
+        f.text1().SetSelStart(3);
+        Type(f, QStringLiteral("x"));
+        QTest::keyClick(&f.text1(), Qt::Key_Return);
+        left.path = JournalOf(f.editor())->path();
+        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text, f.text1().Text(), 5000);
+        typed = f.text1().Text();
+    }
+    EditorFixture f;
+    f.platform.stateFolder = left.folder;
+    f.platform.AnswerChoice(QStringLiteral("復元する"));
+    f.Start();
+    QCOMPARE(f.text1().Text(), typed);
+    QCOMPARE(f.text1().DocumentLineEnd(), style);
+    QCOMPARE(f.state().DocumentLineEnd, style);
+}
+
 void TestJournal::recoveryQuestion()
 {
     LeftBehind left;
@@ -283,7 +330,7 @@ void TestJournal::answers()
         QCOMPARE(f.state().SavedPath, savedPath);
         QCOMPARE(f.state().CurrentFile, savedPath);
         QCOMPARE(f.state().DocumentEncoding, TextEncoding::Utf8);
-        QCOMPARE(f.text1().SelStart(), 8 + 9);
+        QCOMPARE(f.text1().SelStart(), left.caret);
         QCOMPARE(f.state().Modified, 1);
         // Journaled again at once; the old journal goes once the new one holds it.
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(left.path), 5000);

@@ -1,7 +1,7 @@
 // The tool palette: its window and buttons, when it shows and hides, and the
 // commands its buttons run.
 #include "editor_fixture.h"
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
@@ -10,16 +10,26 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
+// The left edge of the text area's vertical scroll bar column, on the screen.
+int ScrollBarLeft(EditorFixture& f)
+{
+    TextArea& text1 = f.text1();
+    const int extent = text1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text1);
+    return text1.mapToGlobal(QPoint(text1.width() - text1.frameWidth() - extent, 0)).x();
+}
+
 // The palette is docked when its frame touches the right edge of the screen
-// and it is vertically centred.
+// (the editor's window lies away from it) and it is vertically centred.
 bool Docked(EditorFixture& f)
 {
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QRect screen = f.platform.screen;
     const QSize outer = p->OuterSize();
     return p->frameGeometry().topLeft()
@@ -50,10 +60,13 @@ private slots:
     void tabsAndButtons();
     void toolboxOffAndOn();
     void closedPaletteComesBackDocked();
+    void dockedClearOfTheScrollBar();
     void autoHide();
     void untickingAutoHideShowsAtOnce();
     void clickRestores();
     void minimizeHidesAndRestoreShows();
+    void restoreDropsThePalettesMinimizedState_data();
+    void restoreDropsThePalettesMinimizedState();
     void buttonRunsTheMenuCommand_data();
     void buttonRunsTheMenuCommand();
     void buttonClickKeepsTheFocus();
@@ -64,7 +77,7 @@ void TestPalette::startupShowsThePaletteDocked()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     QVERIFY(p && p->isVisible());
     QCOMPARE(p->objectName(), QStringLiteral("Form2"));
     QCOMPARE(p->windowTitle(), QStringLiteral("ツール"));
@@ -87,7 +100,7 @@ void TestPalette::tabsAndButtons()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QStringList captions{"ファイル", "ページ", "テキスト", "フォント", "リンク",
                                "フォーム", "表", "フレーム", "イメージ"};
     int keyed = 0;
@@ -134,7 +147,7 @@ void TestPalette::toolboxOffAndOn()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     const QPoint place = p->pos();
     QVERIFY(f.Trigger("ツールボックス"));
@@ -157,7 +170,7 @@ void TestPalette::closedPaletteComesBackDocked()
 {
     EditorFixture f;
     f.Start();
-    QPointer<ToolPalette> p = f.palette();
+    QPointer<PaletteWindow> p = f.palette();
     p->SetCurrentTab(5);
     p->move(300, 200);
     QVERIFY(p->close());
@@ -173,11 +186,40 @@ void TestPalette::closedPaletteComesBackDocked()
     QCOMPARE(f.state().ToolboxOn, 1);
 }
 
+void TestPalette::dockedClearOfTheScrollBar()
+{
+    EditorFixture f;
+    f.Start();
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("<P>line\r\n");
+    f.SetDocument(text);
+    // The editor's window reaches the right edge of the screen, as a
+    // maximized one does.
+    const QRect screen = f.platform.screen;
+    f.form1().showNormal();
+    f.form1().setGeometry(screen.right() - 700, 100, 701, 800);
+    DockPalette(f.editor());
+    const QScrollBar* bar = f.text1().verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QRect palette = f.palette()->frameGeometry();
+    QVERIFY2(palette.right() < barOnScreen.left(), qPrintable(QStringLiteral("palette right %1, bar left %2")
+                                                                   .arg(palette.right()).arg(barOnScreen.left())));
+    QCOMPARE(palette.right(), ScrollBarLeft(f) - 1);  // still at the right, beside the bar
+    QCOMPARE(palette.center().y(), screen.center().y());
+
+    // A window away from the right edge leaves the palette at the screen's edge.
+    f.form1().setGeometry(10, 10, 300, 300);
+    DockPalette(f.editor());
+    QVERIFY(Docked(f));
+}
+
 void TestPalette::autoHide()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     QVERIFY(f.Trigger("自動的に隠す"));
     QVERIFY(f.form1().IsMenuTicked("自動的に隠す"));
@@ -264,6 +306,32 @@ void TestPalette::minimizeHidesAndRestoreShows()
     f.form1().showNormal();
     QApplication::processEvents();
     QVERIFY(!f.palette()->isVisible());
+}
+
+void TestPalette::restoreDropsThePalettesMinimizedState_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("restored to normal") << false;
+    QTest::newRow("restored to maximized") << true;
+}
+
+// The window manager minimizes the palette with the editor's window group; a
+// palette shown again in that state would make it minimize the group again.
+void TestPalette::restoreDropsThePalettesMinimizedState()
+{
+    QFETCH(bool, maximized);
+    EditorFixture f;
+    f.Start();
+    f.form1().showMinimized();
+    QTRY_VERIFY(!f.palette()->isVisible());
+    f.palette()->setWindowState(f.palette()->windowState() | Qt::WindowMinimized);
+    if (maximized)
+        f.form1().showMaximized();
+    else
+        f.form1().showNormal();
+    QTRY_VERIFY(f.palette()->isVisible());
+    QVERIFY(!(f.palette()->windowState() & Qt::WindowMinimized));
+    QVERIFY(!f.form1().isMinimized());
 }
 
 void TestPalette::buttonRunsTheMenuCommand_data()

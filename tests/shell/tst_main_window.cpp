@@ -1,5 +1,6 @@
 // The main window as it starts: menu tree, toolbar, start-up sequence,
-// restored appearance and the layout rule.
+// restored appearance and ApplyLayoutRule (palette and text area follow the
+// window).
 #include "editor_fixture.h"
 #include "editor/color_value.h"
 #include "shell/document_files.h"
@@ -58,7 +59,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "ファイル", "新作", "新規作成(&N)", "Ctrl+N"},
         {2, "ファイル", "開く", "開く(&O)", "Ctrl+O"},
         {2, "ファイル", "上書き保存", "上書き保存(&V)", "Ctrl+S"},
-        {2, "ファイル", "保存", "名前を付けて保存(&S)", ""},
+        {2, "ファイル", "保存", "名前を付けて保存(&S)", "Ctrl+Shift+S"},
         {2, "ファイル", "罫線1", "-", ""},
         {2, "ファイル", "印刷", "印刷(&P)", "Ctrl+P"},
         {2, "ファイル", "sdf", "-", ""},
@@ -104,6 +105,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "HTML", "リスト", "リスト(&R)", ""},
         {3, "リスト", "マーク付きリスト", "マーク付きリスト(&U)", ""},
         {3, "リスト", "番号付きリスト", "番号付きリスト(&O)", ""},
+        {3, "リスト", "リスト項目", "リスト項目(&L)", ""},
         {2, "HTML", "画像", "画像(&I)...", "Ctrl+I"},
         {2, "HTML", "リンク1", "リンク(&L)", ""},
         {3, "リンク1", "リンク", "リンク(&L)...", "Ctrl+L"},
@@ -111,6 +113,7 @@ const QList<MenuRow>& ExpectedMenu()
         {3, "リンク1", "キーワード指定", "キーワード指定(&N)", ""},
         {2, "HTML", "表q", "表(&B)", ""},
         {3, "表q", "表", "表の基本タグ(&T)", ""},
+        {3, "表q", "表の作成", "表の作成(&W)...", ""},
         {3, "表q", "列", "列(&D)", ""},
         {3, "表q", "セル", "セル(&R)", ""},
         {3, "表q", "表の見出し", "表の見出し(&H)", ""},
@@ -140,11 +143,16 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "表示", "自動的に隠す", "自動的に隠す(&A)", ""},
         {2, "表示", "ああ", "-", ""},
         {2, "表示", "ツールバー", "ツールバー(&B)", "", true, true},
+        {2, "表示", "色分け表示", "色分け表示(&C)", "", true, true},
+        {2, "表示", "行番号", "行番号(&N)", "", true, true},
         {1, "", "settei", "設定(&P)", ""},
         {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
         {2, "settei", "d", "-", ""},
         {2, "settei", "設定フォント", "フォントの設定(&F)...", ""},
         {2, "settei", "背景色", "背景色の設定(&B)...", ""},
+        {2, "settei", "d2", "-", ""},
+        {2, "settei", "終了タグを自動で閉じる", "終了タグを自動で閉じる(&E)", "", true, true},
+        {2, "settei", "空のタグの間にカーソルを置く", "空のタグの間にカーソルを置く(&I)", "", true},
         {1, "", "ヘルプ", "ヘルプ(&H)", ""},
         {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
         {2, "ヘルプ", "けいせん2", "-", ""},
@@ -205,7 +213,12 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 17);
+    // Every shortcut is one the menu shows.
+    QSet<QString> listed;
+    for (const MenuRow& row : ExpectedMenu())
+        if (!row.shortcut.isEmpty())
+            listed.insert(row.shortcut);
+    QCOMPARE(seen, listed);
 }
 
 void TestMainWindow::toolbarButtons()
@@ -213,8 +226,8 @@ void TestMainWindow::toolbarButtons()
     EditorFixture f;
     f.Start();
     const QList<std::pair<QString, QString>> expected{
-        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", ""},
-        {"cut", ""}, {"copy", ""}, {"hari", ""}, {"undo", "元に戻す"},
+        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", "印刷"},
+        {"cut", "切り取り"}, {"copy", "コピー"}, {"hari", "貼り付け"}, {"undo", "元に戻す"},
         {"www", "ブラウザーでプレビュー"},
     };
     const QList<QAction*> actions = f.form1().Toolbar1().actions();

@@ -1,5 +1,6 @@
 // Printing the source text and previewing the page in the browser.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "platform/qt_platform.h"
@@ -18,19 +19,6 @@
 #include <QUrl>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString Run(const QString& program, const QStringList& arguments)
 {
@@ -76,7 +64,7 @@ private slots:
     void printErrorIsReported();
     void previewWithoutAFile();
     void previewSavesThenOpensTheFile();
-    void previewAfterNewOpensThePreviousFile();
+    void previewAfterNewShowsNothing();
     void previewStopsWhenTheSaveFails();
     void desktopOpensAFileUrl();
 };
@@ -222,7 +210,9 @@ void PrintPreviewTest::previewSavesThenOpensTheFile()
     QVERIFY(PaletteVisible(f.editor()));
 }
 
-void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
+// After New the page on screen has no file: the previous file is not shown
+// in its place, and nothing is written.
+void PrintPreviewTest::previewAfterNewShowsNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
@@ -230,12 +220,14 @@ void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
     EditorFixture f;
     f.Start(path);
     f.ClickToolbar(QStringLiteral("new"));
+    f.text1().SetSelText(QStringLiteral("<P>unsaved"));
     f.platform.AnswerMessage(MessageAnswer::Ok);
     f.ClickToolbar(QStringLiteral("www"));
     QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages.last().text, QStringLiteral("上書きできません"));
-    QCOMPARE(f.platform.openedFiles, QStringList{path});
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("保存してください"));
+    QVERIFY(f.platform.openedFiles.isEmpty());
     QCOMPARE(ReadBytes(path), QByteArray("<P>previous\r\n"));
+    QCOMPARE(f.state().Modified, 1);
 }
 
 // A preview needs the saved page: when the save is declined or fails, the
