@@ -25,7 +25,8 @@ constexpr int kFlushMs = 1000;
 // Up to this length the snapshot reads the text at once; a longer one is
 // read in slices of this many characters between events.
 constexpr qsizetype kWholeCaptureChars = 1 << 20;
-constexpr int kSliceChars = 1 << 17;
+constexpr int kSliceChars = 1 << 16;
+constexpr int kSlicePassMs = 6;
 // A new snapshot once the edits recorded outweigh the last one by this much.
 constexpr qint64 kCompactSlackChars = 1 << 20;
 // After the folder could not be used, the next try waits this long.
@@ -243,22 +244,30 @@ void Journal::CaptureWhole()
 void Journal::CaptureSlice()
 {
     const Hold hold(*this);
-    const int last = text_.document()->characterCount() - 1;
-    const int from = text_.ToWidgetPosition(frontier_);
-    const int to = qMin(last, from + kSliceChars);
-    QString chunk = DocumentTextOf(text_, text_.DocumentLineEnd(), from, to);
-    if (text_.ToDocumentPosition(from) != frontier_
-        || chunk.size() != text_.ToDocumentPosition(to) - frontier_) {
-        // The slices do not add up to `Text`: take it whole.
-        sliceTimer_.stop();
-        writer_->BeginCapture(length_);
-        CaptureWhole();
-        return;
-    }
-    frontier_ += chunk.size();
-    writer_->CaptureChunk(std::move(chunk));
-    if (to == last)
-        FinishCapture();
+    // Slices while the pass's time lasts: between keystrokes that repaint a
+    // large page, the event loop comes back seldom.
+    QElapsedTimer pass;
+    pass.start();
+    do {
+        const int last = text_.document()->characterCount() - 1;
+        const int from = text_.ToWidgetPosition(frontier_);
+        const int to = qMin(last, from + kSliceChars);
+        QString chunk = DocumentTextOf(text_, text_.DocumentLineEnd(), from, to);
+        if (text_.ToDocumentPosition(from) != frontier_
+            || chunk.size() != text_.ToDocumentPosition(to) - frontier_) {
+            // The slices do not add up to `Text`: take it whole.
+            sliceTimer_.stop();
+            writer_->BeginCapture(length_);
+            CaptureWhole();
+            return;
+        }
+        frontier_ += chunk.size();
+        writer_->CaptureChunk(std::move(chunk));
+        if (to == last) {
+            FinishCapture();
+            return;
+        }
+    } while (pass.elapsed() < kSlicePassMs);
 }
 
 void Journal::FinishCapture()
