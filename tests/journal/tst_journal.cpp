@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QProcess>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -120,6 +121,7 @@ private slots:
     void failedSaveKeepsTheJournal();
     void unwritableFolderIsReportedOnce();
     void fullDiskLosesNothingAndRetries();
+    void faultGoesToTheStatusBarWhenThereIsOne();
 };
 
 void TestJournal::typingReachesTheJournal()
@@ -588,6 +590,29 @@ void TestJournal::fullDiskLosesNothingAndRetries()
     QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
     QCOMPARE(OnlyJournal(folder).status, JournalContents::Status::Whole);
     QCOMPARE(f.platform.messages.size(), 1);
+}
+
+void TestJournal::faultGoesToTheStatusBarWhenThereIsOne()
+{
+    EditorFixture f;
+    f.Start();
+    auto* bar = new QStatusBar;
+    f.form1().setStatusBar(bar);
+    journal::WriterIo io = journal::PosixIo();
+    auto write = io.write;
+    auto failures = std::make_shared<std::atomic<int>>(2);
+    io.write = [failures, write](int fd, const char* data, qint64 size, qint64 offset) -> qint64 {
+        if (failures->fetch_sub(1) > 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return write(fd, data, size, offset);
+    };
+    JournalOf(f.editor())->SetWriterIo(io, 20);
+    Type(f, QStringLiteral("abc"));
+    QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("ディスクがいっぱいのため")));
+    QVERIFY(f.platform.messages.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(f.platform.StateFolder()).text, f.text1().Text(), 5000);
 }
 
 QTEST_MAIN(TestJournal)
