@@ -4,6 +4,7 @@
 #include "editor/text_area.h"
 #include "journal/journal.h"
 #include "journal/journal_format.h"
+#include "document/text_model.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -115,14 +116,40 @@ QString Question(const JournalContents& contents)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// The text with every break kept as written, in the line-end style it had:
+// the style the breaks themselves would give can differ once lines of the
+// style have been deleted.
+DocumentText InStyle(const QString& text, LineEnd style)
+{
+    DocumentText doc = LinedDocument(text);
+    if (doc.lineEnd == style)
+        return doc;
+    const BreakKind given = StyleBreak(doc.lineEnd);
+    const BreakKind wanted = StyleBreak(style);
+    std::vector<TextMark> marks;
+    size_t next = 0;
+    for (qsizetype i = 0; i < doc.text.size(); ++i) {
+        const bool marked = next < doc.marks.size() && doc.marks[next].index == i;
+        const quint16 value = marked ? doc.marks[next++].value : 0;
+        if (doc.text[i] == kLineBreak) {
+            const BreakKind kind = marked ? BreakKind(value) : given;
+            if (kind != wanted)
+                marks.push_back({i, quint16(kind)});
+        } else if (marked) {
+            marks.push_back({i, value});
+        }
+    }
+    doc.marks = std::move(marks);
+    doc.lineEnd = style;
+    return doc;
+}
+
 void Restore(Editor& editor, const JournalContents& contents)
 {
     SharedState& state = editor.state;
     state.DocumentEncoding = contents.facts.encoding;
     TextArea& text = editor.Text1();
-    // Every break comes back as it was written; the style is the one the
-    // breaks themselves give.
-    text.SetText(contents.text);
+    text.SetDocument(InStyle(contents.text, contents.facts.lineEnd));
     state.DocumentLineEnd = text.DocumentLineEnd();
     state.SavedPath = contents.facts.savedPath;
     state.CurrentFile = contents.facts.currentFile;

@@ -249,6 +249,9 @@ void TestJournal::lineEndsComeBackAsWritten_data()
     QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n<P>c</P>\n");
     QTest::newRow("CR LF with one LF") << QByteArray("<P>a</P>\r\n<P>b</P>\n<P>c</P>\r\n");
     QTest::newRow("LF with one CR LF") << QByteArray("<P>a</P>\n<P>b</P>\r\n<P>c</P>\n");
+    // Once the first lines go, the LFs outnumber the CR LFs: the style stays.
+    QTest::newRow("CR LF, its CR LF lines deleted")
+        << QByteArray("1\r\n2\r\n3\r\n<P>a</P>\r\nb\nc\nd\ne\n");
 }
 
 void TestJournal::lineEndsComeBackAsWritten()
@@ -268,6 +271,10 @@ void TestJournal::lineEndsComeBackAsWritten()
         f.platform.stateFolder = left.folder;
         f.Start(page);
         style = f.text1().DocumentLineEnd();
+        if (file.startsWith("1\r\n")) {
+            f.text1().SetSelection(0, 9);
+            f.text1().SetSelText(QString());
+        }
         // Enter writes the document's style; the odd break stays as read.
         f.text1().SetSelStart(3);
         Type(f, QStringLiteral("x"));
