@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -49,6 +50,13 @@ public:
     virtual MessageAnswer MessageBox(const QString& text, const QString& title,
                                      MessageButtons buttons, MessageIcon icon) = 0;
 
+    // Modal message box with buttons of the given captions, in that order;
+    // returns the index of the button pressed. Escape and the close box
+    // press escapeButton.
+    virtual int MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                                      const QStringList& buttons, int defaultButton,
+                                      int escapeButton) = 0;
+
     // Common dialogs; std::nullopt or false when cancelled.
     virtual std::optional<QString> OpenFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> SaveFileDialog(const FileDialogRequest& request) = 0;
@@ -75,6 +83,12 @@ public:
     virtual void Beep() = 0;
     // The folder the program was started from.
     virtual QString ProgramFolder() = 0;
+    // The folder where the program keeps what must outlive a run (the
+    // journals); it may not exist yet.
+    virtual QString StateFolder() = 0;
+    // Starts another run of this program, with the given "NAME=value"
+    // entries added to its environment; false when it could not start.
+    virtual bool StartEditor(const QStringList& environment) = 0;
 };
 
 // The title of message boxes that have none of their own.

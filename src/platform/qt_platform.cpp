@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -191,6 +194,43 @@ QString QtPlatform::InputBox(const QString& prompt, const QString& title, const 
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
+}
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+int QtPlatform::MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                                      const QStringList& buttons, int defaultButton,
+                                      int escapeButton)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setText(text);
+    box.setIcon(BoxIcon(icon));
+    // One role for all keeps the buttons in the order given on every desktop.
+    QList<QPushButton*> pushButtons;
+    for (const QString& caption : buttons)
+        pushButtons << box.addButton(caption, QMessageBox::ActionRole);
+    if (defaultButton >= 0 && defaultButton < pushButtons.size())
+        box.setDefaultButton(pushButtons[defaultButton]);
+    if (escapeButton >= 0 && escapeButton < pushButtons.size())
+        box.setEscapeButton(pushButtons[escapeButton]);
+    box.exec();
+    const int pressed = int(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return pressed >= 0 ? pressed : escapeButton;
 }
 
 MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
@@ -390,3 +430,28 @@ QRect QtPlatform::ScreenGeometry()
 void QtPlatform::Beep() { QApplication::beep(); }
 
 QString QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString QtPlatform::StateFolder()
+{
+    // The XDG base directory rule: $XDG_STATE_HOME, else ~/.local/state;
+    // a relative value is not used.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir(base).filePath(QStringLiteral("pomuro"));
+}
+
+bool QtPlatform::StartEditor(const QStringList& environment)
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}

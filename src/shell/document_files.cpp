@@ -11,6 +11,7 @@
 #include "editor/editor.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "shell/journal_hooks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,6 +117,7 @@ bool SaveAs(Editor& editor)
         const QString chosen = editor.cd.FileName;
         saved = WriteDocument(editor, chosen);
         if (saved) {
+            SettleJournal(editor);
             state.Modified = 0;
             state.SavedPath = chosen;
             state.CurrentFile = chosen;
@@ -136,6 +138,8 @@ Asked AskToSave(Editor& editor, const QString& text, const QString& title, Messa
     case MessageAnswer::Yes:
         return SaveAs(editor) ? Asked::Go : Asked::Stop;
     case MessageAnswer::No:
+        // The user gives the changes up: the journal goes with them.
+        SettleJournal(editor);
         return Asked::Go;
     default:
         return Asked::Stop;
@@ -167,6 +171,8 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
     SharedState& state = editor.state;
     if (loaded.read.cancelled)
         return ReadOutcome::Cancelled;
+    // The old document is settled: its journal ends before the file comes in.
+    SettleJournal(editor);
     if (loaded.read.ok) {
         TakeDocument(editor, loaded);
         state.SavedPath = state.CurrentFile;
@@ -250,6 +256,7 @@ void NewDocument(Editor& editor)
     if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
         == Asked::Stop)
         return;
+    SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
@@ -279,6 +286,7 @@ void OpenDocument(Editor& editor)
                                    QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
         return;
     }
+    SettleJournal(editor);
     TakeDocument(editor, loaded);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
@@ -296,6 +304,7 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
                                    MessageIcon::None);
         outcome = SaveOutcome::NoTarget;
     } else if (WriteDocument(editor, state.SavedPath)) {
+        SettleJournal(editor);
         state.Modified = 0;
     } else {
         outcome = SaveOutcome::Failed;

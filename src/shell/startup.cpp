@@ -2,6 +2,8 @@
 
 #include "document/document_io.h"
 #include "shell/document_files.h"
+#include "journal/recovery.h"
+#include "shell/journal_hooks.h"
 #include "editor/editor.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
@@ -20,12 +22,14 @@ QString CommandLineText(int argc, char** argv)
 void RunStartupSequence(Editor& editor, const QString& commandLine)
 {
     SharedState& state = editor.state;
-    // Made absolute once, here: the preview and every later save must find the
-    // same file whatever the current folder is then.
-    state.CurrentFile = AbsolutePath(commandLine);
-    // The file is read while the window comes up; it arrives when it has
-    // been read.
-    if (!state.CurrentFile.isEmpty()) {
+    // A document an earlier run left unsaved comes back first; a file named
+    // on the command line keeps this window for itself.
+    if (RecoverJournals(editor, *JournalOf(editor), commandLine.isEmpty())) {
+        // The restored document takes the place of the start-up file.
+    } else if (state.CurrentFile = AbsolutePath(commandLine); !state.CurrentFile.isEmpty()) {
+        // Made absolute once, here: the preview and every later save must find
+        // the same file whatever the current folder is then. The file is read
+        // while the window comes up; it arrives when it has been read.
         StartReadingDocument(editor);
     } else {
         state.StartupFile = editor.platform.ReadSetting(
