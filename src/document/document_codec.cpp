@@ -1,7 +1,9 @@
 #include "document/document_codec.h"
 
+#include "document/encoding_detection.h"
+#include "document/iso2022jp.h"
+
 #include <iconv.h>
-#include <uchardet.h>
 
 #include <QtEndian>
 
@@ -15,26 +17,13 @@
 #include <memory>
 #include <vector>
 
-// How a file becomes text:
-//  1. A byte-order mark decides: UTF-8, UTF-16 LE or UTF-16 BE.
-//  2. Otherwise bytes that are valid UTF-8 and not all ASCII are UTF-8.
-//  3. Otherwise, if the detector names EUC-JP, the bytes are EUC-JP when every
-//     byte of them decodes in EUC-JP; if it names ISO-2022-JP, they are
-//     ISO-2022-JP when every byte decodes and writing the result again gives
-//     exactly the same bytes (escape sequences can be spelled more than one
-//     way, and a stray ESC in the text could not be written back). The
-//     detector's other answers are not trusted: it calls short Shift_JIS text
-//     WINDOWS-1252 and the like.
-//  4. Everything else, including pure ASCII and empty files, is CP932.
-// The strict EUC-JP decoding comes first: CP932 text nearly always fails it
-// within its first few characters, and the detector, which is slow, is only
-// asked about bytes that passed it (or 7-bit bytes with an ESC in them).
+// Which encoding a file is read in is decided in encoding_detection.cpp;
+// ISO-2022-JP is read and written in iso2022jp.cpp.
 //
 // A byte that does not decode becomes U+DC00 + byte. For bytes 0x80..0xFF
 // that is a byte holder (U+DC80..U+DCFF) which every encoder writes back as
 // the byte. A byte below 0x80 can only fail to decode inside a broken UTF-16
-// unit (CP932, EUC-JP and UTF-8 read every such byte as ASCII, and ISO-2022-JP
-// is only chosen when nothing fails); it gives U+DC00..U+DC7F, which no
+// unit (CP932, EUC-JP and UTF-8 read every such byte as ASCII); it gives U+DC00..U+DC7F, which no
 // encoder writes, so saving reports it instead of changing the file.
 //
 // CP932, EUC-JP and ISO-2022-JP are converted by glibc iconv. iconv stops at
@@ -536,54 +525,6 @@ void applyReadingLineRule(QString& text)
         text.chop(2);
 }
 
-// The detector is slow on large inputs and only the text matters to it, so it
-// sees at most the first megabyte from the first byte that is not plain ASCII.
-QByteArray detectedCharset(QByteArrayView bytes)
-{
-    qsizetype start = 0;
-    while (start < bytes.size() && uchar(bytes[start]) < 0x80 && bytes[start] != '\x1b')
-        ++start;
-    const QByteArrayView sample = bytes.sliced(start).first(std::min<qsizetype>(bytes.size() - start, 1 << 20));
-    uchardet_t detector = uchardet_new();
-    if (!detector)
-        return {};
-    QByteArray charset;
-    if (uchardet_handle_data(detector, sample.data(), size_t(sample.size())) == 0) {
-        uchardet_data_end(detector);
-        charset = QByteArray(uchardet_get_charset(detector)).toUpper();
-    }
-    uchardet_delete(detector);
-    return charset;
-}
-
-EncodedDocument encodeWithIconv(QStringView text, TextEncoding encoding,
-                                const Cp932Spellings* spellings);
-
-// Reads bytes that are not UTF-8 in a Japanese legacy encoding: see the rules
-// at the top. Bytes that do not decode cleanly as EUC-JP, the usual case for
-// CP932, never reach the detector.
-DecodedDocument decodeLegacy(QByteArrayView bytes)
-{
-    DecodedDocument doc{QString(), TextEncoding::Cp932};
-    if (decodeWithIconv(bytes, TextEncoding::EucJp, true, doc.text)) {
-        const QByteArray charset = detectedCharset(bytes);
-        if (charset == "EUC-JP") {
-            doc.encoding = TextEncoding::EucJp;
-            return doc;
-        }
-        if (charset == "ISO-2022-JP" && decodeWithIconv(bytes, TextEncoding::Iso2022Jp, true, doc.text)) {
-            const EncodedDocument again = encodeWithIconv(doc.text, TextEncoding::Iso2022Jp, nullptr);
-            // encodeWithIconv appends CR LF; the rest must be the file itself.
-            if (again.ok() && QByteArrayView(again.bytes).chopped(2) == bytes) {
-                doc.encoding = TextEncoding::Iso2022Jp;
-                return doc;
-            }
-        }
-    }
-    decodeWithIconv(bytes, TextEncoding::Cp932, false, doc.text);
-    return doc;
-}
-
 // ---------------------------------------------------------------------------
 // Encoding.
 
@@ -829,37 +770,37 @@ EncodedDocument encodeUtf16(QStringView text, bool bigEndian)
 
 }  // namespace
 
-DecodedDocument DecodeDocument(QByteArrayView bytes)
+DecodedDocument DecodeDocumentAs(QByteArrayView bytes, TextEncoding encoding)
 {
-    DecodedDocument doc{QString(), TextEncoding::Cp932};
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
-    const qsizetype n = bytes.size();
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-        decodeUtf8(bytes.sliced(3), true, doc.text);
-        doc.encoding = TextEncoding::Utf8Bom;
-    } else if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        decodeUtf16(bytes.sliced(2), false, doc.text);
-        doc.encoding = TextEncoding::Utf16LeBom;
-    } else if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        decodeUtf16(bytes.sliced(2), true, doc.text);
-        doc.encoding = TextEncoding::Utf16BeBom;
-    } else {
-        switch (decodeUtf8(bytes, false, doc.text)) {
-        case Utf8Result::Valid:
-            doc.encoding = TextEncoding::Utf8;
-            break;
-        case Utf8Result::Ascii:
-            // ASCII reads the same in CP932; escape sequences may make it ISO-2022-JP.
-            if (bytes.contains('\x1b'))
-                doc = decodeLegacy(bytes);
-            break;
-        case Utf8Result::Invalid:
-            doc = decodeLegacy(bytes);
-            break;
-        }
+    DecodedDocument doc{QString(), encoding};
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+        // A mark at the start is the file's own, whichever UTF-8 was asked for.
+        doc.encoding = bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        decodeUtf8(doc.encoding == TextEncoding::Utf8Bom ? bytes.sliced(3) : bytes, true, doc.text);
+        break;
+    case TextEncoding::Utf16LeBom:
+        decodeUtf16(bytes.startsWith("\xFF\xFE") ? bytes.sliced(2) : bytes, false, doc.text);
+        break;
+    case TextEncoding::Utf16BeBom:
+        decodeUtf16(bytes.startsWith("\xFE\xFF") ? bytes.sliced(2) : bytes, true, doc.text);
+        break;
+    case TextEncoding::Iso2022Jp:
+        doc.text = DecodeIso2022Jp(bytes);
+        break;
+    case TextEncoding::Cp932:
+    case TextEncoding::EucJp:
+        decodeWithIconv(bytes, encoding, false, doc.text);
+        break;
     }
     applyReadingLineRule(doc.text);
     return doc;
+}
+
+DecodedDocument DecodeDocument(QByteArrayView bytes)
+{
+    return DecodeDocumentAs(bytes, DecideEncoding(bytes));
 }
 
 EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding)
@@ -869,9 +810,9 @@ EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding)
     case TextEncoding::Utf8Bom: return encodeUtf8(text, true);
     case TextEncoding::Utf16LeBom: return encodeUtf16(text, false);
     case TextEncoding::Utf16BeBom: return encodeUtf16(text, true);
+    case TextEncoding::Iso2022Jp: return EncodeIso2022Jp(text, u"\r\n");
     case TextEncoding::Cp932:
-    case TextEncoding::EucJp:
-    case TextEncoding::Iso2022Jp: break;
+    case TextEncoding::EucJp: break;
     }
     return encodeWithIconv(text, encoding, nullptr);
 }

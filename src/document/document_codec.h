@@ -43,11 +43,12 @@ struct Cp932Spellings {
     bool isEmpty() const { return codes.isEmpty(); }
 };
 
-// Reads a file. The encoding is a byte-order mark's; else UTF-8 for valid
-// UTF-8 that is not pure ASCII; else EUC-JP or ISO-2022-JP when the detector
-// names them and the bytes read cleanly in them; else CP932 (Shift_JIS as
-// Windows has it), which is also what pure ASCII and empty files get.
+// Reads a file in the encoding DecideEncoding chooses (encoding_detection.h).
 DecodedDocument DecodeDocument(QByteArrayView bytes);
+// Reads a file in the given encoding; bytes that do not decode are held. A
+// byte-order mark of that encoding at the start is the file's own (UTF-8
+// asked for a file with a mark gives UTF-8 with its mark).
+DecodedDocument DecodeDocumentAs(QByteArrayView bytes, TextEncoding encoding);
 // Writes the text and one CR LF in the encoding, or reports the first
 // character that the encoding cannot hold (or would read back as another
 // character, as CP932 does with U+301C WAVE DASH). Lone surrogates other

@@ -1,0 +1,649 @@
+#include "document/encoding_detection.h"
+
+#include "document/iso2022jp.h"
+
+#include <iconv.h>
+#include <uchardet.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The prescan of a page for its charset declaration.
+
+constexpr qsizetype kPrescanLength = 1024;
+
+bool isSpace(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+bool isAsciiLetter(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+char16_t lower(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+bool startsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word)
+{
+    return text.size() - at >= word.size()
+        && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+struct Attribute {
+    QString name;  // lower case
+    QStringView value;
+    qsizetype valueAt = -1;
+};
+
+// Reads one attribute of a tag from at, as a browser's prescan does, and
+// leaves at after it. False at the end of the tag (at stays on the ">") or of
+// the text.
+bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
+{
+    const qsizetype n = text.size();
+    while (at < n && (isSpace(text[at]) || text[at] == u'/'))
+        ++at;
+    if (at >= n || text[at] == u'>')
+        return false;
+    attribute = Attribute();
+    // The name, up to "=", a space, "/" or ">"; a leading "=" belongs to it.
+    for (;; ++at) {
+        if (at >= n)
+            return false;
+        const QChar c = text[at];
+        if (c == u'=' && !attribute.name.isEmpty())
+            break;
+        if (isSpace(c)) {
+            while (at < n && isSpace(text[at]))
+                ++at;
+            if (at >= n)
+                return false;
+            if (text[at] != u'=')
+                return true;  // an attribute without a value
+            break;
+        }
+        if (c == u'/' || c == u'>')
+            return true;
+        attribute.name += QChar(lower(c));
+    }
+    ++at;  // the "="
+    while (at < n && isSpace(text[at]))
+        ++at;
+    if (at >= n)
+        return false;
+    const char16_t quote = text[at].unicode();
+    if (quote == u'"' || quote == u'\'') {
+        const qsizetype close = text.indexOf(QChar(quote), at + 1);
+        if (close < 0)
+            return false;
+        attribute.valueAt = at + 1;
+        attribute.value = text.sliced(at + 1, close - at - 1);
+        at = close + 1;
+        return true;
+    }
+    if (quote == u'>')
+        return true;
+    const qsizetype start = at;
+    while (at < n && !isSpace(text[at]) && text[at] != u'>')
+        ++at;
+    if (at >= n)
+        return false;
+    attribute.valueAt = start;
+    attribute.value = text.sliced(start, at - start);
+    return true;
+}
+
+// The charset inside a Content-Type value ("text/html; charset=EUC-JP"), with
+// its index in the value; -1 when there is none.
+qsizetype charsetInContent(QStringView value, QStringView& name)
+{
+    const qsizetype n = value.size();
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype found = value.indexOf(QLatin1StringView("charset"), at, Qt::CaseInsensitive);
+        if (found < 0)
+            return -1;
+        at = found + 7;
+        while (at < n && isSpace(value[at]))
+            ++at;
+        if (at >= n)
+            return -1;
+        if (value[at] != u'=')
+            continue;
+        ++at;
+        while (at < n && isSpace(value[at]))
+            ++at;
+        if (at >= n)
+            return -1;
+        const char16_t quote = value[at].unicode();
+        if (quote == u'"' || quote == u'\'') {
+            const qsizetype close = value.indexOf(QChar(quote), at + 1);
+            if (close < 0)
+                return -1;
+            name = value.sliced(at + 1, close - at - 1);
+            return name.isEmpty() ? -1 : at + 1;
+        }
+        qsizetype end = at;
+        while (end < n && !isSpace(value[end]) && value[end] != u';')
+            ++end;
+        name = value.sliced(at, end - at);
+        return name.isEmpty() ? -1 : at;
+    }
+}
+
+DeclaredCharset declared(QStringView name, qsizetype position)
+{
+    DeclaredCharset result;
+    result.name = name.toString();
+    result.position = position;
+    result.encoding = EncodingOfCharsetName(name);
+    return result;
+}
+
+// The encoding="..." of an XML declaration at the very start of the text.
+DeclaredCharset xmlDeclaration(QStringView text)
+{
+    if (!text.startsWith(QLatin1StringView("<?xml")) || text.size() < 6 || !isSpace(text[5]))
+        return {};
+    const qsizetype end = text.indexOf(QLatin1StringView("?>"));
+    if (end < 0)
+        return {};
+    const QStringView inside = text.first(end);
+    qsizetype at = 5;
+    while (at < inside.size()) {
+        const qsizetype found = inside.indexOf(QLatin1StringView("encoding"), at);
+        if (found < 0)
+            return {};
+        at = found + 8;
+        if (!isSpace(inside[found - 1]))
+            continue;
+        while (at < inside.size() && isSpace(inside[at]))
+            ++at;
+        if (at >= inside.size() || inside[at] != u'=')
+            continue;
+        ++at;
+        while (at < inside.size() && isSpace(inside[at]))
+            ++at;
+        if (at >= inside.size() || (inside[at] != u'"' && inside[at] != u'\''))
+            return {};
+        const qsizetype close = inside.indexOf(inside[at], at + 1);
+        if (close < 0 || close == at + 1)
+            return {};
+        return declared(inside.sliced(at + 1, close - at - 1), at + 1);
+    }
+    return {};
+}
+
+// The first <meta> that declares a charset, skipping comments and other markup.
+DeclaredCharset metaDeclaration(QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at < n; ++at) {
+        if (text[at] != u'<')
+            continue;
+        if (text.sliced(at).startsWith(QLatin1StringView("<!--"))) {
+            const qsizetype close = text.indexOf(QLatin1StringView("-->"), at + 2);
+            if (close < 0)
+                return {};
+            at = close + 2;
+            continue;
+        }
+        if (startsWithNoCase(text, at, QLatin1StringView("<meta")) && at + 5 < n
+            && (isSpace(text[at + 5]) || text[at + 5] == u'/')) {
+            at += 5;
+            QStringList seen;
+            bool gotPragma = false;
+            std::optional<bool> needPragma;
+            QStringView charset;
+            qsizetype charsetAt = -1;
+            Attribute attribute;
+            while (nextAttribute(text, at, attribute)) {
+                if (seen.contains(attribute.name))
+                    continue;
+                seen << attribute.name;
+                if (attribute.name == u"http-equiv") {
+                    if (attribute.value.compare(QLatin1StringView("content-type"), Qt::CaseInsensitive) == 0)
+                        gotPragma = true;
+                } else if (attribute.name == u"content") {
+                    QStringView name;
+                    if (charsetAt < 0) {
+                        if (const qsizetype inValue = charsetInContent(attribute.value, name); inValue >= 0) {
+                            charset = name;
+                            charsetAt = attribute.valueAt + inValue;
+                            needPragma = true;
+                        }
+                    }
+                } else if (attribute.name == u"charset" && attribute.valueAt >= 0
+                           && !attribute.value.isEmpty()) {
+                    charset = attribute.value;
+                    charsetAt = attribute.valueAt;
+                    needPragma = false;
+                }
+            }
+            if (at >= n)
+                return {};
+            if (!needPragma || (*needPragma && !gotPragma) || charsetAt < 0)
+                continue;
+            return declared(charset, charsetAt);
+        }
+        const bool endTag = at + 1 < n && text[at + 1] == u'/';
+        const qsizetype nameAt = at + (endTag ? 2 : 1);
+        if (nameAt < n && isAsciiLetter(text[nameAt])) {
+            // Another tag: its name, then its attributes, so that a ">" inside
+            // a quoted value does not end it.
+            at = nameAt;
+            while (at < n && !isSpace(text[at]) && text[at] != u'>')
+                ++at;
+            Attribute attribute;
+            while (nextAttribute(text, at, attribute)) {
+            }
+            if (at >= n)
+                return {};
+            continue;
+        }
+        if (nameAt < n && (text[at + 1] == u'!' || text[at + 1] == u'/' || text[at + 1] == u'?')) {
+            const qsizetype close = text.indexOf(u'>', at + 1);
+            if (close < 0)
+                return {};
+            at = close;
+        }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// What the legacy encodings can read, from iconv itself, so that "decodes
+// without error" means what the decoder will do.
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (cd_ != iconv_t(-1))
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool valid() const { return cd_ != iconv_t(-1); }
+    // Whether the bytes are exactly one complete character.
+    bool decodesAlone(const char* code, size_t size)
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char32_t out[4];
+        char* to = reinterpret_cast<char*>(out);
+        size_t toLeft = sizeof out;
+        size_t inLeft = size;
+        char* in = const_cast<char*>(code);
+        if (iconv(cd_, &in, &inLeft, &to, &toLeft) == size_t(-1) || inLeft != 0)
+            return false;
+        return toLeft == sizeof out - sizeof(char32_t);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+struct Tables {
+    std::bitset<0x10000> cp932Pair;  // lead byte high
+    std::bitset<0x100> cp932Single;
+    std::bitset<0x10000> eucPair;    // A1-FE pairs, first byte high
+    std::bitset<0x10000> eucTriple;  // 0x8F + pair: the two bytes after 0x8F
+    std::bitset<0x100> eucKana;      // 0x8E + this byte
+};
+
+const Tables& tables()
+{
+    static const Tables built = [] {
+        Tables t;
+        Iconv cp932("UTF-32LE", "CP932");
+        Iconv euc("UTF-32LE", "EUC-JP");
+        if (!cp932.valid() || !euc.valid())
+            return t;
+        char code[3];
+        for (int b = 0; b < 0x100; ++b) {
+            code[0] = char(b);
+            t.cp932Single[size_t(b)] = cp932.decodesAlone(code, 1);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead >= 0xA0 && lead <= 0xDF)
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                code[0] = char(lead);
+                code[1] = char(trail);
+                t.cp932Pair[size_t(lead << 8 | trail)] = cp932.decodesAlone(code, 2);
+            }
+        }
+        for (int first = 0xA1; first <= 0xFE; ++first) {
+            for (int second = 0xA1; second <= 0xFE; ++second) {
+                code[0] = char(first);
+                code[1] = char(second);
+                t.eucPair[size_t(first << 8 | second)] = euc.decodesAlone(code, 2);
+                code[0] = char(0x8F);
+                code[1] = char(first);
+                code[2] = char(second);
+                t.eucTriple[size_t(first << 8 | second)] = euc.decodesAlone(code, 3);
+            }
+            code[0] = char(0x8E);
+            code[1] = char(first);
+            t.eucKana[size_t(first)] = euc.decodesAlone(code, 2);
+        }
+        return t;
+    }();
+    return built;
+}
+
+// How bytes read in one encoding: whether all of them decode, and how many
+// characters a Japanese page rarely holds they give.
+struct Reading {
+    bool valid = true;
+    qsizetype unusual = 0;
+};
+
+// Skips bytes below 0x80, eight at a time where it can.
+const uchar* skipAscii(const uchar* p, const uchar* end)
+{
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+Reading readCp932(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    Reading reading;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while ((p = skipAscii(p, end)) < end) {
+        const uchar b = *p;
+        if (b >= 0xA1 && b <= 0xDF) {
+            ++reading.unusual;  // half-width katakana
+            ++p;
+            continue;
+        }
+        if (end - p >= 2 && t.cp932Pair[size_t(b << 8 | p[1])]) {
+            // The user-defined area (F0-F9), NEC row 13 (87), the NEC-selected
+            // IBM rows (ED, EE) and the IBM rows (FA-FC).
+            if (b == 0x87 || b == 0xED || b == 0xEE || b >= 0xF0)
+                ++reading.unusual;
+            p += 2;
+            continue;
+        }
+        if (t.cp932Single[b]) {
+            ++p;
+            continue;
+        }
+        reading.valid = false;
+        return reading;
+    }
+    return reading;
+}
+
+Reading readEucJp(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    Reading reading;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while ((p = skipAscii(p, end)) < end) {
+        const uchar b = *p;
+        if (b == 0x8E && end - p >= 2 && t.eucKana[p[1]]) {
+            ++reading.unusual;  // half-width katakana
+            p += 2;
+        } else if (b == 0x8F && end - p >= 3 && t.eucTriple[size_t(p[1] << 8 | p[2])]) {
+            p += 3;
+        } else if (end - p >= 2 && t.eucPair[size_t(b << 8 | p[1])]) {
+            p += 2;
+        } else {
+            reading.valid = false;
+            return reading;
+        }
+    }
+    return reading;
+}
+
+enum class Utf8Kind { Ascii, Valid, Invalid };
+
+Utf8Kind readUtf8(QByteArrayView bytes)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    bool nonAscii = false;
+    while ((p = skipAscii(p, end)) < end) {
+        nonAscii = true;
+        const uchar b = *p;
+        int length = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            cp = b & 0x07;
+        } else {
+            return Utf8Kind::Invalid;
+        }
+        if (end - p < length)
+            return Utf8Kind::Invalid;
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return Utf8Kind::Invalid;
+            cp = cp << 6 | (p[k] & 0x3F);
+        }
+        if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return Utf8Kind::Invalid;
+        p += length;
+    }
+    return nonAscii ? Utf8Kind::Valid : Utf8Kind::Ascii;
+}
+
+bool isSevenBit(QByteArrayView bytes)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    return skipAscii(p, end) == end;
+}
+
+bool holdsIso2022JpEscape(QByteArrayView bytes)
+{
+    for (const char* escape : {"\x1b$B", "\x1b$@", "\x1b(J", "\x1b(I"})
+        if (bytes.contains(QByteArrayView(escape)))
+            return true;
+    return false;
+}
+
+// The detector is slow on large inputs and only the text matters to it, so it
+// sees at most the first megabyte from the first byte that is not plain ASCII.
+QByteArray detectedCharset(QByteArrayView bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size() && uchar(bytes[start]) < 0x80 && bytes[start] != '\x1b')
+        ++start;
+    const QByteArrayView sample = bytes.sliced(start).first(std::min<qsizetype>(bytes.size() - start, 1 << 20));
+    uchardet_t detector = uchardet_new();
+    if (!detector)
+        return {};
+    QByteArray charset;
+    if (uchardet_handle_data(detector, sample.data(), size_t(sample.size())) == 0) {
+        uchardet_data_end(detector);
+        charset = QByteArray(uchardet_get_charset(detector)).toUpper();
+    }
+    uchardet_delete(detector);
+    return charset;
+}
+
+struct Alias {
+    const char* name;
+    TextEncoding encoding;
+};
+
+// Charset names, lower case, as browsers accept them for the encodings the
+// editor writes. UTF-16 names stand for the UTF-16 forms with their mark.
+constexpr std::array kAliases{
+    Alias{"shift_jis", TextEncoding::Cp932},    Alias{"shift-jis", TextEncoding::Cp932},
+    Alias{"sjis", TextEncoding::Cp932},         Alias{"x-sjis", TextEncoding::Cp932},
+    Alias{"windows-31j", TextEncoding::Cp932},  Alias{"cp932", TextEncoding::Cp932},
+    Alias{"ms932", TextEncoding::Cp932},        Alias{"ms_kanji", TextEncoding::Cp932},
+    Alias{"csshiftjis", TextEncoding::Cp932},   Alias{"x-ms-cp932", TextEncoding::Cp932},
+    Alias{"euc-jp", TextEncoding::EucJp},       Alias{"x-euc-jp", TextEncoding::EucJp},
+    Alias{"eucjp", TextEncoding::EucJp},        Alias{"cseucpkdfmtjapanese", TextEncoding::EucJp},
+    Alias{"iso-2022-jp", TextEncoding::Iso2022Jp}, Alias{"csiso2022jp", TextEncoding::Iso2022Jp},
+    Alias{"utf-8", TextEncoding::Utf8},         Alias{"utf8", TextEncoding::Utf8},
+    Alias{"unicode-1-1-utf-8", TextEncoding::Utf8}, Alias{"unicode11utf8", TextEncoding::Utf8},
+    Alias{"unicode20utf8", TextEncoding::Utf8}, Alias{"x-unicode20utf8", TextEncoding::Utf8},
+    Alias{"utf-16", TextEncoding::Utf16LeBom},  Alias{"utf-16le", TextEncoding::Utf16LeBom},
+    Alias{"unicodefeff", TextEncoding::Utf16LeBom}, Alias{"utf-16be", TextEncoding::Utf16BeBom},
+    Alias{"unicodefffe", TextEncoding::Utf16BeBom},
+};
+
+bool isUtf16Bom(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
+}
+
+}  // namespace
+
+DeclaredCharset FindDeclaredCharset(QStringView text)
+{
+    const QStringView head = text.first(std::min(text.size(), kPrescanLength));
+    if (DeclaredCharset xml = xmlDeclaration(head); xml.found())
+        return xml;
+    return metaDeclaration(head);
+}
+
+DeclaredCharset FindDeclaredCharset(QByteArrayView bytes)
+{
+    // The markup is ASCII in every encoding this reads: one character per byte.
+    const QString head = QString::fromLatin1(bytes.first(std::min(bytes.size(), kPrescanLength)));
+    return FindDeclaredCharset(QStringView(head));
+}
+
+std::optional<TextEncoding> EncodingOfCharsetName(QStringView name)
+{
+    const QStringView trimmed = name.trimmed();
+    for (const Alias& alias : kAliases)
+        if (trimmed.compare(QLatin1StringView(alias.name), Qt::CaseInsensitive) == 0)
+            return alias.encoding;
+    return std::nullopt;
+}
+
+bool CharsetNameMatches(QStringView name, TextEncoding encoding)
+{
+    const std::optional<TextEncoding> named = EncodingOfCharsetName(name);
+    if (!named)
+        return false;
+    if (name.trimmed().compare(QLatin1StringView("utf-16"), Qt::CaseInsensitive) == 0)
+        return isUtf16Bom(encoding);
+    auto family = [](TextEncoding e) { return e == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : e; };
+    return family(*named) == family(encoding);
+}
+
+QString CharsetNameOf(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Cp932: return QStringLiteral("Shift_JIS");
+    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LeBom: return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16BE");
+    }
+    return QString();
+}
+
+bool DecodesCleanly(QByteArrayView bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return readUtf8(bytes) != Utf8Kind::Invalid;
+    case TextEncoding::Utf8Bom:
+        return readUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes) != Utf8Kind::Invalid;
+    case TextEncoding::Utf16LeBom:
+    case TextEncoding::Utf16BeBom: {
+        // Pairs of units with their surrogates matched.
+        const bool big = encoding == TextEncoding::Utf16BeBom;
+        const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+        if (bytes.size() % 2)
+            return false;
+        bool expectLow = false;
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const char16_t unit = big ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
+            if (expectLow != QChar::isLowSurrogate(unit))
+                return false;
+            expectLow = QChar::isHighSurrogate(unit);
+        }
+        return !expectLow;
+    }
+    case TextEncoding::Cp932:
+        return readCp932(bytes).valid;
+    case TextEncoding::EucJp:
+        return readEucJp(bytes).valid;
+    case TextEncoding::Iso2022Jp:
+        return isSevenBit(bytes) && DecodesAsIso2022Jp(bytes);
+    }
+    return false;
+}
+
+TextEncoding DecideEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LeBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BeBom;
+
+    const Utf8Kind utf8 = readUtf8(bytes);
+    if (utf8 == Utf8Kind::Valid)
+        return TextEncoding::Utf8;
+
+    // UTF-16 without its mark is not read from a declaration: such a
+    // declaration could not have been found in ASCII.
+    const DeclaredCharset declaration = FindDeclaredCharset(bytes);
+    if (declaration.encoding && !isUtf16Bom(*declaration.encoding)
+        && DecodesCleanly(bytes, *declaration.encoding))
+        return *declaration.encoding;
+
+    if (utf8 == Utf8Kind::Ascii) {
+        if (holdsIso2022JpEscape(bytes) && DecodesAsIso2022Jp(bytes))
+            return TextEncoding::Iso2022Jp;
+        return TextEncoding::Cp932;
+    }
+
+    // CP932 text nearly always fails EUC-JP within its first few characters,
+    // and the detector, which is slow, is only asked about bytes that passed.
+    const Reading euc = readEucJp(bytes);
+    if (!euc.valid)
+        return TextEncoding::Cp932;
+    if (detectedCharset(bytes) == "EUC-JP")
+        return TextEncoding::EucJp;
+    const Reading sjis = readCp932(bytes);
+    if (!sjis.valid)
+        return TextEncoding::EucJp;
+    return euc.unusual < sjis.unusual ? TextEncoding::EucJp : TextEncoding::Cp932;
+}
