@@ -57,7 +57,7 @@ QString WriteTarget(const QString& path)
 
 }  // namespace
 
-DocumentReadResult ReadDocumentFile(const QString& path)
+DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncoding> encoding)
 {
     DocumentReadResult result;
     const QFileInfo info(path);
@@ -85,9 +85,11 @@ DocumentReadResult ReadDocumentFile(const QString& path)
         result.error = ReasonText(errno, file.errorString(), Access::Read);
         return result;
     }
-    result.document = DecodeDocument(bytes);
+    result.document = encoding ? DecodeDocumentAs(bytes, *encoding) : DecodeDocument(bytes);
     if (result.document.encoding == TextEncoding::Cp932)
         result.spellings = FindCp932Spellings(bytes);
+    if (result.document.encoding == TextEncoding::Iso2022Jp)
+        DecodeIso2022Jp(bytes, &result.escapes);
     result.ok = true;
     return result;
 }

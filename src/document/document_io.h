@@ -1,9 +1,12 @@
 #pragma once
 
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // Reading and writing document files on disk. Only regular files are read (a
 // FIFO or a device would never end), and a file too large to hold is refused.
@@ -16,10 +19,13 @@ struct DocumentReadResult {
     bool ok = false;
     DecodedDocument document;
     Cp932Spellings spellings;  // the file's own CP932 codes, when read as CP932
+    Iso2022JpEscapes escapes;  // the file's own escape sequences, when read as ISO-2022-JP
     QString error;  // why it could not be read, in Japanese, when !ok
 };
 
-DocumentReadResult ReadDocumentFile(const QString& path);
+// Reads path in the encoding its bytes call for, or in the one given.
+DocumentReadResult ReadDocumentFile(const QString& path,
+                                    std::optional<TextEncoding> encoding = std::nullopt);
 
 struct DocumentWriteResult {
     bool ok = false;

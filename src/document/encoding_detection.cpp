@@ -570,8 +570,9 @@ QString CharsetNameOf(TextEncoding encoding)
     case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8");
-    case TextEncoding::Utf16LeBom: return QStringLiteral("UTF-16LE");
-    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16BE");
+    // The mark gives the byte order; declarations name the encoding only.
+    case TextEncoding::Utf16LeBom:
+    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16");
     }
     return QString();
 }

@@ -49,7 +49,8 @@ std::optional<TextEncoding> EncodingOfCharsetName(QStringView name);
 // Whether a declared name describes the bytes written in encoding: UTF-8 for
 // both UTF-8 forms, "utf-16" for both UTF-16 forms.
 bool CharsetNameMatches(QStringView name, TextEncoding encoding);
-// The name a declaration should carry for encoding, e.g. "Shift_JIS", "UTF-8".
+// The name a declaration should carry for encoding, e.g. "Shift_JIS", "UTF-8",
+// "UTF-16" for both UTF-16 forms.
 QString CharsetNameOf(TextEncoding encoding);
 
 // The encoding to read the bytes in, by the order above.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <QString>
 
@@ -30,4 +31,10 @@ struct SharedState {
     LineEnd DocumentLineEnd = LineEnd::CrLf;
     // The duplicate CP932 codes the document's file used, written back alike.
     Cp932Spellings DocumentSpellings;
+    // The escape sequences the document's ISO-2022-JP file used.
+    Iso2022JpEscapes DocumentEscapes;
+    // The format of new documents (the user's preference).
+    TextEncoding NewEncoding = TextEncoding::Cp932;
+    LineEnd NewLineEnd = LineEnd::CrLf;
+    int StatusBarOn = 1;  // the status bar is shown
 };

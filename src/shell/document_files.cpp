@@ -2,6 +2,7 @@
 
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
+#include "shell/document_format.h"
 #include "editor/editor.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
@@ -25,13 +26,23 @@ void TakeDocument(Editor& editor, DocumentReadResult& read)
     editor.Text1().SetText(read.document.text);
     editor.state.DocumentEncoding = read.document.encoding;
     editor.state.DocumentSpellings = std::move(read.spellings);
+    editor.state.DocumentEscapes = read.escapes;
 }
 
-// A document that belongs to no file keeps the encoding of new documents.
+// A document that belongs to no file takes the format of new documents.
 void ForgetEncoding(Editor& editor)
 {
-    editor.state.DocumentEncoding = TextEncoding::Cp932;
+    editor.state.DocumentEncoding = editor.state.NewEncoding;
+    editor.state.DocumentLineEnd = editor.state.NewLineEnd;
     editor.state.DocumentSpellings = {};
+    editor.state.DocumentEscapes = {};
+}
+
+EncodedDocument Encode(const SharedState& state, QStringView text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Iso2022Jp)
+        return EncodeIso2022Jp(text, u"\r\n", state.DocumentEscapes);
+    return EncodeDocument(text, encoding, state.DocumentSpellings);
 }
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -56,9 +67,9 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    const QString text = editor.Text1().Text();
+    QString text = editor.Text1().Text();
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = EncodeDocument(text, encoding, state.DocumentSpellings);
+    EncodedDocument encoded = Encode(state, text, encoding);
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -79,6 +90,16 @@ bool WriteDocument(Editor& editor, const QString& path)
             return false;
         }
     }
+    // A page that declares another charset than it is written in.
+    switch (CheckDeclaredCharset(editor, text, encoding)) {
+    case DeclarationCheck::Cancelled:
+        return false;
+    case DeclarationCheck::Rewritten:
+        encoded = Encode(state, text, encoding);
+        break;
+    case DeclarationCheck::Unchanged:
+        break;
+    }
     const DocumentWriteResult written = WriteDocumentFile(path, encoded.bytes);
     if (!written.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2")
@@ -90,6 +111,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         state.DocumentEncoding = encoding;
         state.DocumentSpellings = {};
     }
+    ShowDocumentFormat(editor);
     return true;
 }
 
@@ -110,6 +132,7 @@ bool SaveAs(Editor& editor)
         }
     }
     ShowPalette(editor);
+    ShowDocumentFormat(editor);
     return saved;
 }
 
@@ -156,6 +179,7 @@ bool ReadDocument(Editor& editor)
         ForgetEncoding(editor);
     }
     state.Modified = 0;
+    ShowDocumentFormat(editor);
     return ok;
 }
 
@@ -173,6 +197,7 @@ void DropFiles(Editor& editor, const QStringList& paths)
         // not write it there.
         if (!ReadDocument(editor))
             editor.state.SavedPath.clear();
+        ShowDocumentFormat(editor);
     });
 }
 
@@ -189,6 +214,7 @@ void NewDocument(Editor& editor)
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
+    ShowDocumentFormat(editor);
     RestoreToolbox(editor);
 }
 
@@ -217,6 +243,7 @@ void OpenDocument(Editor& editor)
     TakeDocument(editor, read);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
+    ShowDocumentFormat(editor);
     RestoreToolbox(editor);
 }
 
@@ -256,4 +283,28 @@ bool QueryCloseMainWindow(Editor& editor)
     CloseWindowsForExit(editor);
     return AskToSave(editor, kSaveQuestion, QStringLiteral("終了"), MessageButtons::YesNoCancel)
         == Asked::Go;
+}
+
+void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
+{
+    SharedState& state = editor.state;
+    if (state.SavedPath.isEmpty())
+        return;
+    HidePalette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
+        RestoreToolbox(editor);
+        return;
+    }
+    DocumentReadResult read = ReadDocumentFile(state.SavedPath, encoding);
+    if (!read.ok) {
+        editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
+                                       .arg(ShownPath(state.SavedPath), read.error),
+                                   QStringLiteral("開き直す"), MessageButtons::Ok, MessageIcon::Critical);
+        RestoreToolbox(editor);
+        return;
+    }
+    TakeDocument(editor, read);
+    state.Modified = 0;
+    ShowDocumentFormat(editor);
+    RestoreToolbox(editor);
 }

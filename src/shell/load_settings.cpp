@@ -5,6 +5,7 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "shell/document_format.h"
 
 namespace {
 
@@ -67,4 +68,6 @@ void LoadSettings(Editor& editor)
     const QString fore = ToColorValueText(text1.ForeColor());
     if (const auto colour = FromColorValueText(Read(editor, settings::ForeColor, fore), system))
         text1.SetForeColor(*colour);
+
+    LoadDocumentFormatSettings(editor);
 }

@@ -10,6 +10,7 @@
 #include "editor/editor_font.h"
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
+#include "shell/status_bar.h"
 #include "editor/text_area.h"
 #include "tags/enter_keys.h"
 
@@ -18,7 +19,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMenu>
+#include <QActionGroup>
 #include <QMenuBar>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -61,12 +64,23 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     connect(text1_, &TextArea::filesDropped, this,
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
 
+    // The status bar takes its height from the client area, so the layout
+    // rule fits the text area between the toolbar and the status bar.
+    status_ = new StatusBar(this);
+    setStatusBar(status_);
+    // The caret's line and column from its block: no scan of the text.
+    connect(text1_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = text1_->textCursor();
+        status_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+    });
+
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
-    const QSize frame(client.width(), client.height() + menuBar()->sizeHint().height());
+    const QSize frame(client.width(),
+                      client.height() + menuBar()->sizeHint().height() + status_->sizeHint().height());
     const QRect screen = editor_.platform.ScreenGeometry();
     resize(frame);
     move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
@@ -76,6 +90,7 @@ void MainWindow::BuildMenus()
 {
     // The menu open at each level while the rows are read; level 0 is the bar.
     std::vector<QMenu*> open{nullptr};
+    QHash<QString, QActionGroup*> groups;
     for (const MenuRow& row : MenuTable()) {
         Q_ASSERT(row.level >= 1 && size_t(row.level) <= open.size());
         open.resize(size_t(row.level));
@@ -102,10 +117,17 @@ void MainWindow::BuildMenus()
             action->setCheckable(row.checkable);
             action->setChecked(row.initial == MenuInitial::Ticked);
             action->setEnabled(row.initial != MenuInitial::Disabled);
+            if (row.group) {
+                QActionGroup*& group = groups[QString::fromUtf16(row.group)];
+                if (!group)
+                    group = new QActionGroup(parent);
+                group->addAction(action);
+            }
             const Command run = row.run;
             connect(action, &QAction::triggered, this, [this, run, action] {
-                // A ticked item's command sets the tick itself.
-                if (action->isCheckable())
+                // A ticked item's command sets the tick itself; a radio
+                // group's ticks are set from the state it shows.
+                if (action->isCheckable() && !action->actionGroup())
                     action->setChecked(!action->isChecked());
                 run(editor_);
             });

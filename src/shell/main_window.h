@@ -6,12 +6,13 @@ class Editor;
 class QAction;
 class QToolBar;
 class QToolButton;
+class StatusBar;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area and the text area `Text1` below it, placed by the
+// the top of the client area, the text area `Text1` below it, placed by the
 // layout rule rather than by a layout, so that hiding the toolbar leaves its
-// band empty.
+// band empty, and the status bar at the bottom, below the client area.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
+    StatusBar& Status() const { return *status_; }
 
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
@@ -55,6 +57,7 @@ private:
     QWidget* client_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
+    StatusBar* status_ = nullptr;
     // Undo's menu item and toolbar button, switched on every keystroke.
     QAction* undoItem_ = nullptr;
     QAction* undoButton_ = nullptr;
