@@ -203,7 +203,10 @@ EncodedDocument EncodeIso2022Jp(QStringView text, QStringView finalBreak, const 
                 return result;
             }
             const bool romanSame = c != 0x5C && c != 0x7E;
-            if (mode == Mode::Ascii || (mode == Mode::Roman && romanSame)) {
+            // A file that returns to ASCII after the yen sign does so at the
+            // latest where the line ends.
+            const bool lineEnd = c == u'\r' || c == u'\n';
+            if (mode == Mode::Ascii || (mode == Mode::Roman && romanSame && !(lineEnd && !escapes.romanReturn))) {
                 out += char(c);
                 continue;
             }

@@ -10,7 +10,8 @@
 // 0201 Roman (ESC ( J, where 0x5C is the yen sign and 0x7E the overline),
 // JIS X 0208 (ESC $ B, or ESC $ @ for its 1978 edition) and JIS X 0201
 // katakana (ESC ( I). The escape sequences a file chose are noted, so that
-// saving it unchanged spells them alike.
+// saving it unchanged spells them alike. Writing switches sets only where a
+// character needs it, and returns to one-byte text before every line end.
 
 struct Iso2022JpEscapes {
     bool kanji1978 = false;    // ESC $ @ rather than ESC $ B

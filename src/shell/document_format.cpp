@@ -9,7 +9,6 @@
 #include "shell/status_bar.h"
 
 #include <QAction>
-#include <QTextBlock>
 
 #include <array>
 
@@ -106,17 +105,14 @@ void ChooseLineEnd(Editor& editor, LineEnd lineEnd)
         const QString text = text1.Text();
         const QString rewritten = WithLineEnds(text, lineEnd);
         if (rewritten != text) {
-            // The caret keeps its line and column.
-            const QTextCursor before = text1.textCursor();
-            const int line = before.blockNumber();
-            const int column = before.positionInBlock();
+            // The caret keeps its place in the text: each break before it
+            // grows or shrinks by one character.
+            const qsizetype caret = text1.SelStart();
+            const QStringView before = QStringView(text).first(caret);
+            const qsizetype crLfs = before.count(QLatin1StringView("\r\n"));
+            const qsizetype breaks = before.count(u'\n');
             text1.ReplaceAllText(rewritten);
-            const QTextBlock block = text1.document()->findBlockByNumber(line);
-            if (block.isValid()) {
-                QTextCursor cursor(block);
-                cursor.setPosition(block.position() + std::min(column, block.length() - 1));
-                text1.setTextCursor(cursor);
-            }
+            text1.SetSelStart(lineEnd == LineEnd::Lf ? caret - crLfs : caret + (breaks - crLfs));
         }
         state.Modified = 1;
     }
