@@ -9,6 +9,14 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     caret_ = AddLabel(QStringLiteral("CaretLabel"), QStringLiteral("カーソル位置"));
     lineEnd_ = AddLabel(QStringLiteral("LineEndLabel"), QStringLiteral("改行コード"));
     encoding_ = AddLabel(QStringLiteral("EncodingLabel"), QStringLiteral("文字コード"));
+    // Room for a long document's numbers: the label keeps its width as the
+    // caret moves, so a keystroke repaints the label alone and never lays out
+    // the status bar again.
+    caret_->setFixedWidth(caret_->fontMetrics().horizontalAdvance(QStringLiteral("行 9999999, 列 99999"))
+                          + caret_->contentsMargins().left() + caret_->contentsMargins().right());
+    // It paints its own background, so its repaint leaves the status bar be.
+    caret_->setAutoFillBackground(true);
+    caret_->setAttribute(Qt::WA_OpaquePaintEvent);
     ShowCaret(1, 1);
     ShowFormat(TextEncoding::Cp932, LineEnd::CrLf);
 }
@@ -31,6 +39,10 @@ void StatusBar::ShowFormat(TextEncoding encoding, LineEnd lineEnd)
 
 void StatusBar::ShowCaret(int line, int column)
 {
+    if (line == line_ && column == column_)
+        return;
+    line_ = line;
+    column_ = column;
     caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
 }
 

@@ -28,6 +28,8 @@ private:
     QLabel* caret_ = nullptr;
     QLabel* lineEnd_ = nullptr;
     QLabel* encoding_ = nullptr;
+    int line_ = 0;
+    int column_ = 0;
 };
 
 // The label of a line-end style: "CRLF" or "LF".
