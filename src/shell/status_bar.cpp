@@ -14,9 +14,8 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     // the status bar again.
     caret_->setFixedWidth(caret_->fontMetrics().horizontalAdvance(QStringLiteral("行 9999999, 列 99999"))
                           + caret_->contentsMargins().left() + caret_->contentsMargins().right());
-    // It paints its own background, so its repaint leaves the status bar be.
+    // It fills its own background, so its repaint leaves the status bar be.
     caret_->setAutoFillBackground(true);
-    caret_->setAttribute(Qt::WA_OpaquePaintEvent);
     ShowCaret(1, 1);
     ShowFormat(TextEncoding::Cp932, LineEnd::CrLf);
 }
