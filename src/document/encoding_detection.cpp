@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -297,8 +298,12 @@ private:
     iconv_t cd_;
 };
 
+// What a CP932 pair gives, by lead byte high: 0 does not decode, 1 a usual
+// character, 2 one a Japanese page rarely holds.
+enum : uint8_t { kBadPair = 0, kUsualPair = 1, kRarePair = 2 };
+
 struct Tables {
-    std::bitset<0x10000> cp932Pair;  // lead byte high
+    std::vector<uint8_t> cp932Pair = std::vector<uint8_t>(0x10000, kBadPair);
     std::bitset<0x100> cp932Single;
     std::bitset<0x10000> eucPair;    // A1-FE pairs, first byte high
     std::bitset<0x10000> eucTriple;  // 0x8F + pair: the two bytes after 0x8F
@@ -324,7 +329,11 @@ const Tables& tables()
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 code[0] = char(lead);
                 code[1] = char(trail);
-                t.cp932Pair[size_t(lead << 8 | trail)] = cp932.decodesAlone(code, 2);
+                // The user-defined area (F0-F9), NEC row 13 (87), the NEC-selected
+                // IBM rows (ED, EE) and the IBM rows (FA-FC).
+                const bool rare = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xF0;
+                if (cp932.decodesAlone(code, 2))
+                    t.cp932Pair[size_t(lead << 8 | trail)] = rare ? kRarePair : kUsualPair;
             }
         }
         for (int first = 0xA1; first <= 0xFE; ++first) {
@@ -354,8 +363,10 @@ struct Reading {
 };
 
 // Skips bytes below 0x80, eight at a time where it can.
-const uchar* skipAscii(const uchar* p, const uchar* end)
+inline const uchar* skipAscii(const uchar* p, const uchar* end)
 {
+    if (p < end && *p >= 0x80)
+        return p;
     while (end - p >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
@@ -371,23 +382,27 @@ const uchar* skipAscii(const uchar* p, const uchar* end)
 Reading readCp932(QByteArrayView bytes)
 {
     const Tables& t = tables();
+    const uint8_t* const pairs = t.cp932Pair.data();
     Reading reading;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
-    while ((p = skipAscii(p, end)) < end) {
+    while (p < end) {
         const uchar b = *p;
+        if (b < 0x80) {
+            p = skipAscii(p + 1, end);
+            continue;
+        }
         if (b >= 0xA1 && b <= 0xDF) {
             ++reading.unusual;  // half-width katakana
             ++p;
             continue;
         }
-        if (end - p >= 2 && t.cp932Pair[size_t(b << 8 | p[1])]) {
-            // The user-defined area (F0-F9), NEC row 13 (87), the NEC-selected
-            // IBM rows (ED, EE) and the IBM rows (FA-FC).
-            if (b == 0x87 || b == 0xED || b == 0xEE || b >= 0xF0)
-                ++reading.unusual;
-            p += 2;
-            continue;
+        if (end - p >= 2) {
+            if (const uint8_t pair = pairs[size_t(b << 8 | p[1])]) {
+                reading.unusual += pair == kRarePair;
+                p += 2;
+                continue;
+            }
         }
         if (t.cp932Single[b]) {
             ++p;
