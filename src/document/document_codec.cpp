@@ -800,6 +800,15 @@ DecodedDocument DecodeDocumentAs(QByteArrayView bytes, TextEncoding encoding)
 
 DecodedDocument DecodeDocument(QByteArrayView bytes)
 {
+    // Most files are UTF-8 without a mark: checking and reading them is one
+    // pass. The answer is DecideEncoding's, which takes such bytes as UTF-8.
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        DecodedDocument doc{QString(), TextEncoding::Utf8};
+        if (decodeUtf8(bytes, false, doc.text) == Utf8Result::Valid) {
+            applyReadingLineRule(doc.text);
+            return doc;
+        }
+    }
     return DecodeDocumentAs(bytes, DecideEncoding(bytes));
 }
 

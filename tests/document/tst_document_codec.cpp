@@ -1,4 +1,5 @@
 #include "document/document_codec.h"
+#include "document/encoding_detection.h"
 #include "document/iso2022jp.h"
 
 #include <QRandomGenerator>
@@ -479,6 +480,8 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
     for (int round = 0; round < 4000; ++round) {
         const QByteArray file = generator.next();
         const DecodedDocument doc = DecodeDocument(file);
+        // The quick way for UTF-8 gives the same answer as the full order.
+        QCOMPARE(doc.encoding, DecideEncoding(file));
         // CP932 characters with several codes are written as the file had them.
         const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding, FindCp932Spellings(file));
         const QByteArray expected = savedBytes(file);
