@@ -54,7 +54,8 @@ void decode(benchmark::State& state, TextEncoding encoding)
     }
     for (auto _ : state) {
         DecodedDocument doc = DecodeDocument(bytes);
-        if (doc.encoding != encoding || doc.text.size() != document().size()) {
+        // Each CR LF is one break character in the document read.
+        if (doc.encoding != encoding || doc.text.size() != document().size() - 400000 + 1) {
             state.SkipWithError("the document does not read back");
             return;
         }

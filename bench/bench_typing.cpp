@@ -23,15 +23,15 @@ struct Session {
     std::unique_ptr<Application> app;
 };
 
-// One editor per document size, shown, as the program runs.
-Session& EditorWith(int lines)
+// One editor per document size and line-end style, shown, as the program runs.
+Session& EditorWith(int lines, int lf)
 {
-    static std::map<int, std::unique_ptr<Session>> sessions;
-    auto& s = sessions[lines];
+    static std::map<std::pair<int, int>, std::unique_ptr<Session>> sessions;
+    auto& s = sessions[{lines, lf}];
     if (!s) {
         s = std::make_unique<Session>();
         s->app = std::make_unique<Application>(s->platform, QString());
-        s->app->mainWindow().Text1().SetText(LargeDocument(lines));
+        s->app->mainWindow().Text1().SetText(LargeDocument(lines, lf ? LineEnd::Lf : LineEnd::CrLf));
         s->app->Show();
         QApplication::processEvents();
     }
@@ -58,7 +58,7 @@ void CaretToLine(TextArea& text, int first, int iteration)
 void TypeCharacter(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    TextArea& text = EditorWith(lines).app->mainWindow().Text1();
+    TextArea& text = EditorWith(lines, int(state.range(3))).app->mainWindow().Text1();
     const int first = FirstLine(text, int(state.range(1)));
     text.SetFocus();
     int iteration = 0;
@@ -78,7 +78,7 @@ void TypeCharacter(benchmark::State& state)
 void InsertTag(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    Application& app = *EditorWith(lines).app;
+    Application& app = *EditorWith(lines, int(state.range(3))).app;
     TextArea& text = app.mainWindow().Text1();
     const int first = FirstLine(text, int(state.range(1)));
     int iteration = 0;
@@ -96,12 +96,14 @@ void InsertTag(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    // paint = 1 also lets the window repaint after each change.
-    b->ArgNames({"lines", "where", "paint"});
+    // paint = 1 also lets the window repaint after each change; lf = 1 is a
+    // document whose lines end in LF, lf = 0 one in CR LF.
+    b->ArgNames({"lines", "where", "paint", "lf"});
     for (int paint : {0, 1})
-        for (int lines : {4000, 400000})
-            for (int where : {0, 1, 2})
-                b->Args({lines, where, paint});
+        for (int lf : {0, 1})
+            for (int lines : {4000, 400000})
+                for (int where : {0, 1, 2})
+                    b->Args({lines, where, paint, lf});
     b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the large test page for start-up benchmarks.
 
-make_large_document.py OUT [LINES]
+make_large_document.py OUT [LINES] [--lf]
 
-OUT gets LINES (default 400,000) CR LF lines of HTML-like text, about 100
-bytes each, in Shift_JIS (CP932): about 40 MB. OUT.utf8 gets the same page in
+OUT gets LINES (default 400,000) CR LF lines (LF lines with --lf) of
+HTML-like text, about 100 bytes each, in Shift_JIS (CP932): about 40 MB. OUT.utf8 gets the same page in
 UTF-8, for editors that read only UTF-8. The lines mix tags, ASCII and
 Japanese text, with NEC and IBM extension characters and half-width katakana.
 
@@ -21,11 +21,13 @@ KINDS = [
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = [a for a in sys.argv[1:] if a != "--lf"]
+    if not args:
         sys.exit(__doc__)
-    out = sys.argv[1]
-    lines = int(sys.argv[2]) if len(sys.argv) > 2 else 400_000
-    text = "".join(f"{KINDS[i % 3]}{i}\r\n" for i in range(lines))
+    out = args[0]
+    lines = int(args[1]) if len(args) > 1 else 400_000
+    eol = "\n" if "--lf" in sys.argv[1:] else "\r\n"
+    text = "".join(f"{KINDS[i % 3]}{i}{eol}" for i in range(lines))
     with open(out, "wb") as f:
         f.write(text.encode("cp932"))
     with open(out + ".utf8", "wb") as f:

@@ -1,7 +1,8 @@
 #include "dialogs/auto_page.h"
 
 #include "dialogs/body_color_dialog.h"
-#include "editor/palette_visibility.h"
+#include "dialogs/tag_dialog.h"
+#include "editor/palette_guard.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
@@ -24,7 +25,7 @@ QString AutoPageEnding()
 
 void InsertTitle(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     const QString title = editor.platform.InputBox(QStringLiteral("タイトル名を入力してください"),
                                                    QStringLiteral("タイトル"), editor.Text1().SelText());
     editor.state.InputText = title;
@@ -32,12 +33,12 @@ void InsertTitle(Editor& editor)
     if (editor.state.AutoCreating != 1) {
         if (!title.isEmpty())
             InsertAtCaret(editor, QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n"));
-        RestoreToolbox(editor);
         return;
     }
     if (!title.isEmpty())
         InsertAtCaret(editor, QStringLiteral("<HEAD>\r\n<TITLE>") + title + QStringLiteral("</TITLE>\r\n</HEAD>\r\n"));
     // The palette stays hidden until the body colours dialog closes.
+    palette.KeepHidden();
     OpenBodyColorDialog(editor);
 }
 
@@ -58,4 +59,33 @@ void AutoCreatePage(Editor& editor)
     text1.SetFocus();
     editor.state.AutoCreating = 1;
     InsertTitle(editor);
+}
+
+void TakeBodyTag(Editor& editor, const QString& bodyTag)
+{
+    if (editor.state.AutoCreating != 1) {
+        InsertAtCaret(editor, bodyTag);
+        return;
+    }
+    // The body tag and the rest of the automatic page, with the heading as
+    // `InputText` stands now, at the caret: one insertion, one undo step.
+    InsertAtCaret(editor, bodyTag + AutoPageHeading(editor.state.InputText) + AutoPageEnding());
+    editor.state.AutoCreating = 0;
+}
+
+BodyColorDialog& OpenBodyColorDialog(Editor& editor)
+{
+    const bool created = !editor.fcolor;
+    BodyColorDialog& dialog = OpenTagDialog(editor, editor.fcolor);
+    if (created)
+        QObject::connect(&dialog, &BodyColorDialog::bodyTagChosen, &dialog,
+                         [&editor](const QString& tag) { TakeBodyTag(editor, tag); });
+    return dialog;
+}
+
+void ShowBodyColorDialog(Editor& editor)
+{
+    PaletteGuard palette(editor);
+    OpenBodyColorDialog(editor);
+    palette.KeepHidden();
 }

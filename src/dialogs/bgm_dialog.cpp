@@ -1,7 +1,6 @@
 #include "dialogs/bgm_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "tags/insertion.h"
 
@@ -80,6 +79,5 @@ void BgmDialog::Command3_Click()
 
 void ShowBgmDialog(Editor& editor)
 {
-    HidePalette(editor);
-    OpenTagDialog<BgmDialog>(editor, editor.form7);
+    OpenTagDialogHidingPalette(editor, editor.form7);
 }

@@ -1,10 +1,8 @@
 #include "dialogs/body_color_dialog.h"
 
-#include "dialogs/auto_page.h"
 #include "dialogs/browse_reference.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
-#include "tags/insertion.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -190,17 +188,8 @@ QString BodyColorDialog::BodyTag() const
 
 void BodyColorDialog::Command7_Click()
 {
-    if (editor_.state.AutoCreating == 1) {
-        // The body tag and the rest of the automatic page, with the heading as
-        // `InputText` stands now, at the caret: one insertion, one undo step.
-        InsertAtCaret(editor_, BodyTag() + AutoPageHeading(editor_.state.InputText) + AutoPageEnding());
-        close();  // brings the palette back by the rule
-        editor_.state.AutoCreating = 0;
-        return;
-    }
-    InsertAtCaret(editor_, BodyTag());
-    RestoreToolbox(editor_);
-    close();
+    emit bodyTagChosen(BodyTag());
+    close();  // brings the palette back by the tag dialogs' close
 }
 
 void BodyColorDialog::Command1_Click()
@@ -208,12 +197,4 @@ void BodyColorDialog::Command1_Click()
     close();
     // Cancel shows the palette even when it is switched off.
     ShowPalette(editor_);
-}
-
-BodyColorDialog& OpenBodyColorDialog(Editor& editor) { return OpenTagDialog<BodyColorDialog>(editor, editor.fcolor); }
-
-void ShowBodyColorDialog(Editor& editor)
-{
-    HidePalette(editor);
-    OpenBodyColorDialog(editor);
 }

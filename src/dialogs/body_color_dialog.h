@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogs/color_field_owner.h"
 #include "dialogs/color_picker.h"
 #include "dialogs/tag_dialog.h"
 
@@ -15,18 +14,19 @@ class QPushButton;
 
 // The body colours dialog `fcolor` "背景とテキストの色": the page's background
 // colour or picture and its text and link colours, composed into a body tag
-// that OK inserts at the caret. During an automatic page creation its OK also
-// writes the heading and the end of the page. The preview beside the colour
-// rows follows the colour picker's OK.
-class BodyColorDialog : public TagDialog, public ColorFieldOwner, public ColorPreviewOwner {
+// that its OK reports (bodyTagChosen) before it closes; the opener decides
+// what the tag does. The preview beside the colour rows follows the colour
+// picker's OK.
+class BodyColorDialog : public TagDialog {
     Q_OBJECT
 public:
     explicit BodyColorDialog(Editor& editor);
 
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
-    void SetColorField(int slot, const QString& code) override;
-    void SetPreviewColor(int slot, const QColor& color) override;
+    void SetColorField(int slot, const QString& code);
+    // The picked colour itself, beside its code, in the preview.
+    void SetPreviewColor(int slot, const QColor& color);
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;
@@ -53,6 +53,10 @@ public:
     QPushButton* Command7;   // OK
     QPushButton* Command1;   // cancel
 
+signals:
+    // OK was pressed; tag is BodyTag() as it stood.
+    void bodyTagChosen(const QString& tag);
+
 private:
     void Check1_Click();
     void Command7_Click();
@@ -60,9 +64,3 @@ private:
 
     std::array<QLineEdit*, 5> fields_;
 };
-
-// Hides the palette and shows the body colours dialog (brought forward with
-// its contents when it is open).
-void ShowBodyColorDialog(Editor& editor);
-// Shows the body colours dialog without touching the palette.
-BodyColorDialog& OpenBodyColorDialog(Editor& editor);

@@ -1,6 +1,7 @@
 #include "dialogs/color_picker.h"
 
-#include "dialogs/color_field_owner.h"
+#include "dialogs/body_color_dialog.h"
+#include "dialogs/font_dialog.h"
 #include "editor/editor.h"
 
 #include <QGridLayout>
@@ -124,17 +125,14 @@ void ColorPickerDialog::Confirm()
     // The code as it stands, computed or typed; the preview is the sliders'.
     const QString code = text1_->text();
     const int slot = editor_.state.ColorTarget;
-    QWidget* target = nullptr;
-    if (slot >= 1 && slot <= kLastSlotOfBodyColors)
-        target = editor_.fcolor;
-    else if (slot == kFontColorSlot)
-        target = editor_.form4;
     // A target dialog that has been closed in the meantime is gone with its
     // field: the code is dropped.
-    if (auto* owner = dynamic_cast<ColorFieldOwner*>(target))
-        owner->SetColorField(slot, code);
-    if (auto* previews = dynamic_cast<ColorPreviewOwner*>(target))
-        previews->SetPreviewColor(slot, preview_);
+    if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor_.fcolor) {
+        editor_.fcolor->SetColorField(slot, code);
+        editor_.fcolor->SetPreviewColor(slot, preview_);
+    } else if (slot == kFontColorSlot && editor_.form4) {
+        editor_.form4->SetColorField(slot, code);
+    }
     close();
 }
 
@@ -144,7 +142,7 @@ void ShowColorPicker(Editor& editor, int slot)
     const bool created = !editor.form5;
     if (created)
         editor.form5 = new ColorPickerDialog(editor);
-    auto* picker = static_cast<ColorPickerDialog*>(editor.form5.data());
+    ColorPickerDialog* picker = editor.form5.data();
     picker->show();
     if (created)
         picker->PlaceTopRight();

@@ -9,20 +9,12 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-// A dialog that shows the picked colour itself, beside the code that the
-// picker writes into its colour field (the body colours dialog's preview).
-class ColorPreviewOwner {
-public:
-    virtual ~ColorPreviewOwner() = default;
-    virtual void SetPreviewColor(int slot, const QColor& color) = 0;
-};
-
 // The colour picker `Form5` "色参照": three sliders for red, green and blue, a
 // preview and the colour code. Its OK writes the code into the colour field of
 // `ColorTarget` (slots 1 to 5: body colours dialog, 6: font dialog) and closes;
-// every close brings the palette back when it is switched on (the rule of
-// every tag dialog's close). Modeless, placed at the top right corner of the
-// screen.
+// every close brings the palette back when it is switched on (TagDialog's
+// Unload runs `RestoreToolbox`, as for every tag dialog). Modeless, placed at
+// the top right corner of the screen.
 class ColorPickerDialog : public TagDialog {
     Q_OBJECT
 public:

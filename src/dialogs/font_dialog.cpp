@@ -1,7 +1,6 @@
 #include "dialogs/font_dialog.h"
 
 #include "dialogs/color_picker.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
 
@@ -93,6 +92,5 @@ void FontDialog::Command2_Click()
 
 void ShowFontDialog(Editor& editor)
 {
-    HidePalette(editor);
-    OpenTagDialog<FontDialog>(editor, editor.form4);
+    OpenTagDialogHidingPalette(editor, editor.form4);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dialogs/color_field_owner.h"
 #include "dialogs/tag_dialog.h"
 
 class QComboBox;
@@ -11,12 +10,13 @@ class QPushButton;
 // tag with a size and a colour. The colour can be mixed in the colour picker,
 // whose OK fills the colour box (slot 6). The selection is replaced without
 // moving the keyboard focus.
-class FontDialog : public TagDialog, public ColorFieldOwner {
+class FontDialog : public TagDialog {
     Q_OBJECT
 public:
     explicit FontDialog(Editor& editor);
 
-    void SetColorField(int slot, const QString& code) override;
+    // The colour picker's OK for slot 6 fills the colour box.
+    void SetColorField(int slot, const QString& code);
 
     QComboBox* Combo1;      // size
     QLineEdit* Text2;       // colour code

@@ -1,7 +1,6 @@
 #include "dialogs/image_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "tags/insertion.h"
 
@@ -192,6 +191,5 @@ void ImageDialog::Command3_Click()
 
 void ShowImageDialog(Editor& editor)
 {
-    HidePalette(editor);
-    OpenTagDialog<ImageDialog>(editor, editor.form6);
+    OpenTagDialogHidingPalette(editor, editor.form6);
 }

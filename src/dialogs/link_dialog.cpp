@@ -1,7 +1,6 @@
 #include "dialogs/link_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "tags/insertion.h"
 
@@ -70,6 +69,5 @@ void LinkDialog::Command2_Click()
 
 void ShowLinkDialog(Editor& editor)
 {
-    HidePalette(editor);
-    OpenTagDialog<LinkDialog>(editor, editor.form8);
+    OpenTagDialogHidingPalette(editor, editor.form8);
 }

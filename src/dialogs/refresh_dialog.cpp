@@ -1,7 +1,6 @@
 #include "dialogs/refresh_dialog.h"
 
 #include "dialogs/browse_reference.h"
-#include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
 
@@ -91,6 +90,5 @@ void ShowRefreshDialog(Editor& editor) { OpenTagDialog<RefreshDialog>(editor, ed
 
 void ShowRefreshDialogFromPalette(Editor& editor)
 {
-    ShowRefreshDialog(editor);
-    HidePalette(editor);
+    OpenTagDialogHidingPalette(editor, editor.form10);
 }

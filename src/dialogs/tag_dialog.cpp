@@ -3,7 +3,6 @@
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
-#include "shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -65,12 +64,10 @@ bool SwallowEnterAndEscape(QKeyEvent* e)
     }
 }
 
-TagDialog::TagDialog(Editor& editor, QPointer<QWidget>& slot, const QString& objectName,
-                     const QString& caption, QSize twips)
-    : QWidget(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+TagDialog::TagDialog(Editor& editor, const QString& objectName, const QString& caption, QSize twips)
+    : QWidget(editor.mainWidget, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                                 | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor),
-      slot_(slot),
       designed_(TwipsToPixels(twips.width()), TwipsToPixels(twips.height()))
 {
     setObjectName(objectName);
@@ -92,8 +89,7 @@ void TagDialog::Unload() { RestoreToolbox(editor_); }
 void TagDialog::closeEvent(QCloseEvent* e)
 {
     // The window is going: the next opening starts from the initial state.
-    if (slot_ == this)
-        slot_ = nullptr;
+    releaseSlot_();
     QWidget::closeEvent(e);
     Unload();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "editor/palette_guard.h"
 #include "platform/twips.h"
 
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+
+#include <functional>
 
 class Editor;
 class QKeyEvent;
@@ -21,8 +24,16 @@ class TagDialog : public QWidget {
 public:
     // slot is the editor's pointer for this window; it is cleared on close so
     // that the next opening builds the dialog anew from its initial state.
-    TagDialog(Editor& editor, QPointer<QWidget>& slot, const QString& objectName,
-              const QString& caption, QSize twips);
+    template <class Dialog>
+    TagDialog(Editor& editor, QPointer<Dialog>& slot, const QString& objectName, const QString& caption,
+              QSize twips)
+        : TagDialog(editor, objectName, caption, twips)
+    {
+        releaseSlot_ = [this, &slot] {
+            if (slot.data() == this)
+                slot = nullptr;
+        };
+    }
 
 protected:
     // Fixes the window at the designed size in twips, grown where the
@@ -37,22 +48,35 @@ protected:
     Editor& editor_;
 
 private:
-    QPointer<QWidget>& slot_;
+    TagDialog(Editor& editor, const QString& objectName, const QString& caption, QSize twips);
+
+    std::function<void()> releaseSlot_;
     QSize designed_;
 };
 
 // Shows the dialog of the slot, built first when it is not open; an open
 // dialog is brought forward with its contents.
 template <class Dialog>
-Dialog& OpenTagDialog(Editor& editor, QPointer<QWidget>& slot)
+Dialog& OpenTagDialog(Editor& editor, QPointer<Dialog>& slot)
 {
     if (!slot)
         slot = new Dialog(editor);
-    auto* dialog = static_cast<Dialog*>(slot.data());
+    Dialog* dialog = slot.data();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
     return *dialog;
+}
+
+// Hides the palette and shows the dialog of the slot; the palette stays
+// hidden until the dialog closes (its Unload brings it back).
+template <class Dialog>
+Dialog& OpenTagDialogHidingPalette(Editor& editor, QPointer<Dialog>& slot)
+{
+    PaletteGuard palette(editor);
+    Dialog& dialog = OpenTagDialog(editor, slot);
+    palette.KeepHidden();
+    return dialog;
 }
 
 // A label that names a text or combo box for the keyboard and for assistive

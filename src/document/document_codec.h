@@ -1,65 +1,57 @@
 #pragma once
 
+#include "document/text_model.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
 // Turns the bytes of a file into the document text and back.
 //
-// The text in memory breaks its lines with CR LF and has no break after the
-// last line. Reading ends a line at CR LF or at a lone CR (a lone LF stays in
-// its line as an LF character) and drops the final break; writing appends one
-// CR LF to the text.
+// Reading makes every line break of the file (CR LF, LF or a lone CR) one
+// kLineBreak and drops the break after the last line. The line-end style is
+// LF when the file has more lone LFs than CR LFs, else CR LF; the breaks of
+// the other style, a literal U+2029 and CP932 codes that are not their
+// character's usual one are noted as marks where they stand, so that writing
+// gives back the file's bytes. A lone CR is written in the style, and a last
+// line without a break gains one in the style.
 //
 // A byte that does not decode is kept in the text as the lone surrogate
-// U+DC80 + (byte - 0x80) and is written back as that byte in every encoding,
-// so that opening a file and saving it unchanged gives back its bytes.
+// U+DC80 + (byte - 0x80) and is written back as that byte in every encoding.
+
+struct Iso2022JpEscapes;
 
 enum class TextEncoding { Cp932, EucJp, Iso2022Jp, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
-// The line-end style a document writes its breaks in.
-enum class LineEnd { CrLf, Lf };
-
-struct DecodedDocument {
-    QString text;           // reading rule applied: CR LF breaks, no final break
-    TextEncoding encoding;  // the encoding the bytes were read in
+struct DecodedDocument : DocumentText {
+    TextEncoding encoding = TextEncoding::Cp932;  // the encoding the bytes were read in
 };
 
 struct EncodedDocument {
-    QByteArray bytes;                 // text + CR LF in the encoding (empty when failed)
-    qsizetype unencodableAt = -1;     // UTF-16 index of the first character the encoding cannot hold
+    QByteArray bytes;                 // the text and its breaks in the encoding (empty when failed)
+    qsizetype unencodableAt = -1;     // index in the text of the first character the encoding cannot hold
     bool ok() const { return unencodableAt < 0; }
 };
 
-// CP932 has more than one code for some characters (NEC row 13 and the IBM
-// rows 0xFA-0xFC, and the NEC-selected copies of the IBM rows in 0xED/0xEE).
-// They all read as the same character; writing uses the usual Windows code.
-// A Cp932Spellings remembers the other codes a file used, character by
-// character, so that saving can write them back as they were.
-struct Cp932Spellings {
-    QHash<char16_t, quint16> codes;  // character -> its two bytes, lead byte high
-    bool isEmpty() const { return codes.isEmpty(); }
-};
-
-// Reads a file in the encoding DecideEncoding chooses (encoding_detection.h).
+// The encoding a file is read in, by the order of reading described in
+// encoding_detection.h (DecideEncoding).
+TextEncoding DetectEncoding(QByteArrayView bytes);
+// Reads a file in the encoding DetectEncoding chooses.
 DecodedDocument DecodeDocument(QByteArrayView bytes);
-// Reads a file in the given encoding; bytes that do not decode are held. A
-// byte-order mark of that encoding at the start is the file's own (UTF-8
-// asked for a file with a mark gives UTF-8 with its mark).
-DecodedDocument DecodeDocumentAs(QByteArrayView bytes, TextEncoding encoding);
-// Writes the text and one CR LF in the encoding, or reports the first
-// character that the encoding cannot hold (or would read back as another
-// character, as CP932 does with U+301C WAVE DASH). Lone surrogates other
-// than the byte holders are never written.
-EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding);
-QString EncodingName(TextEncoding encoding);   // short user-facing name, e.g. "Shift_JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM付き)"
+// Reads a file in the given encoding (a byte-order mark of that encoding is
+// skipped; UTF-8 asked for a file with the UTF-8 mark gives UTF-8 with its mark).
+DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding);
 
-// The non-standard duplicate codes in CP932 bytes. For a character that the
-// file writes in several ways, the first way it appears in wins.
-Cp932Spellings FindCp932Spellings(QByteArrayView bytes);
-// As EncodeDocument; with Cp932 a character found in spellings is written
-// with the code recorded there.
-EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding,
-                               const Cp932Spellings& spellings);
+// Writes the document in the encoding, or reports the first character that
+// the encoding cannot hold (or would read back as another character, as CP932
+// does with U+301C WAVE DASH). Lone surrogates other than the byte holders
+// are never written.
+// ISO-2022-JP spells its escape sequences as escapes says (iso2022jp.h).
+EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding,
+                               const Iso2022JpEscapes* escapes = nullptr);
+// Writes plain text (any CR and LF in it as themselves, each kLineBreak as
+// CR LF) and a final CR LF.
+EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding);
+
+QString EncodingName(TextEncoding encoding);   // short user-facing name, e.g. "Shift_JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM付き)"

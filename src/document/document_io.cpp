@@ -85,9 +85,7 @@ DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncod
         result.error = ReasonText(errno, file.errorString(), Access::Read);
         return result;
     }
-    result.document = encoding ? DecodeDocumentAs(bytes, *encoding) : DecodeDocument(bytes);
-    if (result.document.encoding == TextEncoding::Cp932)
-        result.spellings = FindCp932Spellings(bytes);
+    result.document = encoding ? DecodeDocument(bytes, *encoding) : DecodeDocument(bytes);
     if (result.document.encoding == TextEncoding::Iso2022Jp)
         DecodeIso2022Jp(bytes, &result.escapes);
     result.ok = true;

@@ -18,7 +18,6 @@ inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
 struct DocumentReadResult {
     bool ok = false;
     DecodedDocument document;
-    Cp932Spellings spellings;  // the file's own CP932 codes, when read as CP932
     Iso2022JpEscapes escapes;  // the file's own escape sequences, when read as ISO-2022-JP
     QString error;  // why it could not be read, in Japanese, when !ok
 };

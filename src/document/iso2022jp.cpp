@@ -1,5 +1,7 @@
 #include "document/iso2022jp.h"
 
+#include "document/text_model.h"
+
 #include <iconv.h>
 
 #include <vector>
@@ -170,7 +172,8 @@ QString DecodeIso2022Jp(QByteArrayView bytes, Iso2022JpEscapes* escapes)
     return text;
 }
 
-EncodedDocument EncodeIso2022Jp(QStringView text, QStringView finalBreak, const Iso2022JpEscapes& escapes)
+EncodedDocument EncodeIso2022Jp(QStringView text, const std::function<QStringView(qsizetype)>& breakAt,
+                                QStringView finalBreak, const Iso2022JpEscapes& escapes)
 {
     const JisTable& jis = jisTable();
     EncodedDocument result;
@@ -188,27 +191,22 @@ EncodedDocument EncodeIso2022Jp(QStringView text, QStringView finalBreak, const 
         case Mode::Kanji: out += escapes.kanji1978 ? "\x1b$@" : "\x1b$B"; break;
         }
     };
-    const qsizetype total = text.size() + finalBreak.size();
-    for (qsizetype i = 0; i < total; ++i) {
-        const char16_t c = i < text.size() ? text[i].unicode() : finalBreak[i - text.size()].unicode();
-        const qsizetype at = std::min(i, text.size());
+    // Writes one character; false when none of the sets holds it.
+    auto put = [&](char16_t c) {
         if (c >= 0xDC00 && c <= 0xDCFF) {
             out += char(c - kHolderBase);  // a held byte, written where it stood
-            continue;
+            return true;
         }
         if (c < 0x80) {
-            if (c == 0x1B) {
-                result = EncodedDocument();
-                result.unencodableAt = at;
-                return result;
-            }
+            if (c == 0x1B)
+                return false;
             const bool romanSame = c != 0x5C && c != 0x7E;
             // A file that returns to ASCII after the yen sign does so at the
             // latest where the line ends.
             const bool lineEnd = c == u'\r' || c == u'\n';
             if (mode == Mode::Ascii || (mode == Mode::Roman && romanSame && !(lineEnd && !escapes.romanReturn))) {
                 out += char(c);
-                continue;
+                return true;
             }
             switchTo(escapes.romanReturn && romanSame ? Mode::Roman : Mode::Ascii);
             out += char(c);
@@ -223,11 +221,28 @@ EncodedDocument EncodeIso2022Jp(QStringView text, QStringView finalBreak, const 
             out += char(code >> 8);
             out += char(code & 0xFF);
         } else {
-            result = EncodedDocument();
-            result.unencodableAt = at;
-            return result;
+            return false;
+        }
+        return true;
+    };
+    auto failAt = [&](qsizetype index) {
+        result = EncodedDocument();
+        result.unencodableAt = index;
+        return result;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == kLineBreak && breakAt) {
+            for (QChar b : breakAt(i))
+                if (!put(b.unicode()))
+                    return failAt(i);
+        } else if (!put(c)) {
+            return failAt(i);
         }
     }
+    for (QChar b : finalBreak)
+        if (!put(b.unicode()))
+            return failAt(text.size());
     if (mode == Mode::Kanji || mode == Mode::Kana)
         switchTo(escapes.romanReturn ? Mode::Roman : Mode::Ascii);
     return result;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // ISO-2022-JP as Japanese mail and old pages write it: ASCII (ESC ( B), JIS X
 // 0201 Roman (ESC ( J, where 0x5C is the yen sign and 0x7E the overline),
 // JIS X 0208 (ESC $ B, or ESC $ @ for its 1978 edition) and JIS X 0201
@@ -29,5 +31,7 @@ QString DecodeIso2022Jp(QByteArrayView bytes, Iso2022JpEscapes* escapes = nullpt
 // itself without changing the mode, so a file read and saved unchanged gives
 // its bytes back; a character none of the sets holds (or a lone ESC, which
 // could read back as an escape sequence) fails the whole encoding.
-EncodedDocument EncodeIso2022Jp(QStringView text, QStringView finalBreak,
-                                const Iso2022JpEscapes& escapes = {});
+// Each kLineBreak of the text is written as the characters breakAt gives for
+// its index.
+EncodedDocument EncodeIso2022Jp(QStringView text, const std::function<QStringView(qsizetype)>& breakAt,
+                                QStringView finalBreak, const Iso2022JpEscapes& escapes = {});

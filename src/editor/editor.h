@@ -7,9 +7,22 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class AboutDialog;
+class BgmDialog;
+class BodyColorDialog;
+class ColorPickerDialog;
+class FindDialog;
+class FontDialog;
+class ImageDialog;
+class LinkDialog;
 class MainWindow;
+class RefreshDialog;
+class ReplaceDialog;
+class StartupFileDialog;
+class PaletteWindow;
 class TextArea;
-class ToolPalette;
 
 // The editor context every command works on: the desktop, the shared common
 // dialog, the shared state and the windows. Built fresh by each test.
@@ -23,25 +36,39 @@ public:
     CommonDialog cd;
     SharedState state;
 
-    MainWindow* form1 = nullptr;       // the main window, for the whole run
-    QPointer<ToolPalette> form2;       // the tool palette while it exists
+    MainWindow* form1 = nullptr;  // the main window, for the whole run
+    QWidget* mainWidget = nullptr;  // the same window, as the owner of every other window
+    TextArea* text1 = nullptr;      // its text area
+    QPointer<PaletteWindow> form2;  // the tool palette while it exists
 
-    // The other windows while they are open (null when closed). Each window's
-    // own module casts to its class; a new opening after a close starts anew.
-    QPointer<QWidget> form3;   // About box
-    QPointer<QWidget> form4;   // font dialog
-    QPointer<QWidget> form5;   // colour picker
-    QPointer<QWidget> form6;   // image dialog
-    QPointer<QWidget> form7;   // background music dialog
-    QPointer<QWidget> form8;   // link dialog
-    QPointer<QWidget> form9;   // replace dialog
-    QPointer<QWidget> form10;  // dynamic document dialog
-    QPointer<QWidget> form12;  // find dialog
-    QPointer<QWidget> form13;  // start-up file dialog
-    QPointer<QWidget> fcolor;  // body colours dialog
+    // The other windows while they are open (null when closed); a new
+    // opening after a close starts anew.
+    QPointer<AboutDialog> form3;
+    QPointer<FontDialog> form4;
+    QPointer<ColorPickerDialog> form5;
+    QPointer<ImageDialog> form6;
+    QPointer<BgmDialog> form7;
+    QPointer<LinkDialog> form8;
+    QPointer<ReplaceDialog> form9;
+    QPointer<RefreshDialog> form10;  // dynamic document dialog
+    QPointer<FindDialog> form12;
+    QPointer<StartupFileDialog> form13;
+    QPointer<BodyColorDialog> fcolor;
+
+    // Set up by the shell, which sits above the editor context: how the
+    // palette window is made (shown at once when show is true), and what
+    // follows a change of `ToolboxOn` or `AutoHideOn` (the View menu's ticks).
+    std::function<PaletteWindow*(bool show)> createPalette;
+    std::function<void()> paletteSwitched;
 
     MainWindow& MainForm() const { return *form1; }
-    TextArea& Text1() const;
+    TextArea& Text1() const { return *text1; }
+    // Tells the shell that `ToolboxOn` or `AutoHideOn` changed.
+    void PaletteSwitched() const
+    {
+        if (paletteSwitched)
+            paletteSwitched();
+    }
 };
 
 // A command of the editor, as menu items and buttons run it.

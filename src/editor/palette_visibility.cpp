@@ -1,21 +1,20 @@
 #include "editor/palette_visibility.h"
 
-#include "palette/tool_palette.h"
 #include "editor/editor.h"
-#include "shell/main_window.h"
+#include "editor/palette_window.h"
 
 namespace {
 
 constexpr int kAutoHideLineTwips = 7000;
-const QString kToolboxItem = QStringLiteral("ツールボックス");
-const QString kAutoHideItem = QStringLiteral("自動的に隠す");
 
 }  // namespace
 
-ToolPalette& Palette(Editor& editor, bool show)
+PaletteWindow& Palette(Editor& editor, bool show)
 {
-    if (!editor.form2)
-        editor.form2 = new ToolPalette(editor, editor.form1, show);
+    if (!editor.form2) {
+        Q_ASSERT(editor.createPalette);
+        editor.form2 = editor.createPalette(show);
+    }
     return *editor.form2;
 }
 
@@ -23,7 +22,12 @@ bool PaletteVisible(const Editor& editor) { return editor.form2 && editor.form2-
 
 void HidePalette(Editor& editor) { Palette(editor).hide(); }
 
-void ShowPalette(Editor& editor) { Palette(editor, true).show(); }
+void ShowPalette(Editor& editor)
+{
+    PaletteWindow& palette = Palette(editor, true);
+    palette.setWindowState(palette.windowState() & ~Qt::WindowMinimized);
+    palette.show();
+}
 
 void RestoreToolbox(Editor& editor)
 {
@@ -37,7 +41,7 @@ void ClosePalette(Editor& editor)
         editor.form2->close();
 }
 
-void DockPalette(Editor& editor, ToolPalette& palette)
+void DockPalette(Editor& editor, PaletteWindow& palette)
 {
     const QRect screen = editor.platform.ScreenGeometry();
     const QSize outer = palette.OuterSize();
@@ -50,34 +54,32 @@ void DockPalette(Editor& editor) { DockPalette(editor, Palette(editor)); }
 
 void ToggleToolbox(Editor& editor)
 {
-    MainWindow& form1 = editor.MainForm();
-    if (!form1.IsMenuTicked(kToolboxItem)) {
+    SharedState& state = editor.state;
+    if (state.ToolboxOn != 1) {
         ShowPalette(editor);
-        form1.SetMenuTicked(kToolboxItem, true);
-        editor.state.ToolboxOn = 1;
+        state.ToolboxOn = 1;
     } else {
         HidePalette(editor);
-        form1.SetMenuTicked(kToolboxItem, false);
-        editor.state.ToolboxOn = 0;
+        state.ToolboxOn = 0;
     }
+    editor.PaletteSwitched();
 }
 
 void ToggleAutoHide(Editor& editor)
 {
-    MainWindow& form1 = editor.MainForm();
-    if (!form1.IsMenuTicked(kAutoHideItem)) {
+    SharedState& state = editor.state;
+    if (state.AutoHideOn != 1) {
         // The next pointer move over the text area decides the visibility.
         DockPalette(editor);
-        form1.SetMenuTicked(kAutoHideItem, true);
-        editor.state.AutoHideOn = 1;
+        state.AutoHideOn = 1;
     } else {
-        editor.state.AutoHideOn = 0;
-        form1.SetMenuTicked(kAutoHideItem, false);
-        if (editor.state.ToolboxOn == 0)
+        state.AutoHideOn = 0;
+        if (state.ToolboxOn == 0)
             HidePalette(editor);
         else
             ShowPalette(editor);
     }
+    editor.PaletteSwitched();
 }
 
 void HandleTextMouseMove(Editor& editor, int xTwips)
@@ -93,6 +95,6 @@ void HandleTextMouseMove(Editor& editor, int xTwips)
 
 void HandleTextClick(Editor& editor)
 {
-    if (!editor.MainForm().IsMenuTicked(kAutoHideItem))
+    if (editor.state.AutoHideOn != 1)
         RestoreToolbox(editor);
 }

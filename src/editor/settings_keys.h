@@ -22,4 +22,8 @@ inline constexpr SettingKey ForeColor{"font", "ForeColor"};
 inline constexpr SettingKey StatusBar{"view", "StatusBar"};     // "1" shown, "0" hidden
 inline constexpr SettingKey NewEncoding{"new", "Encoding"};     // an encoding's label, e.g. "Shift_JIS"
 inline constexpr SettingKey NewLineEnd{"new", "LineEnd"};       // "CRLF" or "LF"
+// What the text area shows and how it helps typing: "1" on, "0" off.
+inline constexpr SettingKey Highlight{"view", "Highlight"};
+inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};
+inline constexpr SettingKey CloseTags{"edit", "CloseTags"};
 }  // namespace settings

@@ -17,6 +17,10 @@ struct SharedState {
     int AutoCreating = 0;  // an automatic page creation is under way
     int ToolboxOn = 0;     // the palette is switched on
     int AutoHideOn = 0;    // the palette hides by the pointer's position
+    // The View and Settings menus' switches (shell/view_switches).
+    int HighlightOn = 1;    // source colours
+    int LineNumbersOn = 1;  // the line-number gutter
+    int CloseTagsOn = 1;    // "</" completes the open element
 
     // Find state.
     QString FindText;
@@ -27,10 +31,9 @@ struct SharedState {
 
     // The encoding the document was read in; new documents use CP932.
     TextEncoding DocumentEncoding = TextEncoding::Cp932;
-    // The line-end style of the document; new documents use CR LF.
+    // The line-end style of the document, as the text area writes new breaks
+    // (TextArea::DocumentLineEnd); new documents use CR LF.
     LineEnd DocumentLineEnd = LineEnd::CrLf;
-    // The duplicate CP932 codes the document's file used, written back alike.
-    Cp932Spellings DocumentSpellings;
     // The escape sequences the document's ISO-2022-JP file used.
     Iso2022JpEscapes DocumentEscapes;
     // The format of new documents (the user's preference).

@@ -7,13 +7,15 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QInputMethodEvent>
 #include <QUrl>
 
-namespace {
+#include <algorithm>
 
-constexpr char16_t kBlockBreak = u'\u2029';
-constexpr char16_t kLineInBlock = u'\u2028';
+namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -55,79 +57,182 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
+    connect(document(), &QTextDocument::contentsChange, this, &TextArea::TrackChange);
 }
 
-QString TextArea::ToDocumentText(QStringView widgetText)
+namespace {
+
+// The character format property that holds a mark: on a break its BreakKind,
+// on another character its CP932 code.
+constexpr int kMarkProperty = QTextFormat::UserProperty + 0x2911;
+
+qsizetype BreakLength(quint16 mark, LineEnd lineEnd) { return BreakCharacters(BreakKind(mark), lineEnd).size(); }
+
+}  // namespace
+
+quint16 TextArea::MarkAt(int widgetPosition) const
 {
-    qsizetype breaks = 0;
-    for (QChar c : widgetText)
-        breaks += c.unicode() == kBlockBreak;
-    QString out;
-    out.resize(widgetText.size() + breaks);
-    QChar* dst = out.data();
-    for (QChar c : widgetText) {
-        switch (c.unicode()) {
-        case kBlockBreak:
-            *dst++ = u'\r';
-            *dst++ = u'\n';
-            break;
-        case kLineInBlock:
-            *dst++ = u'\n';
-            break;
-        default:
-            *dst++ = c;
+    QTextDocument* doc = document();
+    const QTextBlock block = doc->findBlock(widgetPosition);
+    if (!block.isValid())
+        return 0;
+    if (widgetPosition == block.position() + block.length() - 1) {
+        // A break's format is the one the next block reads as its own.
+        const QTextBlock next = block.next();
+        return next.isValid() ? quint16(next.charFormat().intProperty(kMarkProperty)) : 0;
+    }
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (widgetPosition >= fragment.position() && widgetPosition < fragment.position() + fragment.length())
+            return quint16(fragment.charFormat().intProperty(kMarkProperty));
+    }
+    return 0;
+}
+
+// The marks between widget positions from and to, appended in order.
+void TextArea::ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const
+{
+    QTextDocument* doc = document();
+    const qsizetype styleLength = BreakLength(0, lineEnd_);
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().hasProperty(kMarkProperty))
+                continue;
+            const int end = qMin(fragment.position() + fragment.length(), to);
+            for (int p = qMax(fragment.position(), from); p < end; ++p)
+                marked.push_back(p);
+        }
+        const int breakAt = block.position() + block.length() - 1;
+        const QTextBlock next = block.next();
+        if (breakAt >= from && breakAt < to && next.isValid()) {
+            const QTextCharFormat format = next.charFormat();
+            if (format.hasProperty(kMarkProperty)) {
+                marked.push_back(breakAt);
+                if (BreakLength(quint16(format.intProperty(kMarkProperty)), lineEnd_) != styleLength)
+                    uneven.push_back(breakAt);
+            }
         }
     }
+}
+
+// Keeps the lists of marked places in step with an edit, undo or redo: the
+// places in the replaced range go, those after it move, and the new text is
+// read for the marks it brought back.
+void TextArea::TrackChange(int position, int removed, int added)
+{
+    if (!tracking_)
+        return;
+    const int end = position + removed;
+    const int shift = added - removed;
+    for (std::vector<int>* list : {&marked_, &uneven_}) {
+        auto first = std::lower_bound(list->begin(), list->end(), position);
+        auto last = std::lower_bound(first, list->end(), end);
+        for (auto it = last; it != list->end(); ++it)
+            *it += shift;
+        list->erase(first, last);
+    }
+    std::vector<int> marked, uneven;
+    ScanRange(position, qMin(position + added, document()->characterCount()), marked, uneven);
+    auto insertAt = [position](std::vector<int>& list, const std::vector<int>& found) {
+        if (!found.empty())
+            list.insert(std::lower_bound(list.begin(), list.end(), position), found.begin(), found.end());
+    };
+    insertAt(marked_, marked);
+    insertAt(uneven_, uneven);
+}
+
+int TextArea::UnevenBefore(int widgetPosition) const
+{
+    return int(std::lower_bound(uneven_.begin(), uneven_.end(), widgetPosition) - uneven_.begin());
+}
+
+// Breaks written as two characters before the block.
+qsizetype TextArea::LongBreaksBefore(int blockNumber, int blockPosition) const
+{
+    const int uneven = UnevenBefore(blockPosition);
+    return lineEnd_ == LineEnd::CrLf ? blockNumber - uneven : uneven;
+}
+
+void TextArea::SetText(const QString& text) { SetDocument(LinedDocument(text)); }
+
+void TextArea::SetDocument(DocumentText document)
+{
+    tracking_ = false;
+    lineEnd_ = document.lineEnd;
+    finalBreak_ = document.finalBreak;
+    QTextDocument* doc = this->document();
+    // The document's own setPlainText: the widget's would set the character
+    // format of the whole text once more, a second pass over every line.
+    doc->setPlainText(document.text);
+    document.text = QString();
+    setTextCursor(QTextCursor(doc));
+    horizontalScrollBar()->setValue(0);
+    marked_.clear();
+    uneven_.clear();
+    if (!document.marks.empty()) {
+        // The marks are formats, set as edits that leave nothing to undo and
+        // that nothing else needs to hear of.
+        const QSignalBlocker quiet(doc);
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        for (const TextMark& mark : document.marks) {
+            QTextCharFormat format;
+            format.setProperty(kMarkProperty, int(mark.value));
+            cursor.setPosition(int(mark.index));
+            cursor.setPosition(int(mark.index) + 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+            marked_.push_back(int(mark.index));
+            if (doc->characterAt(int(mark.index)) == QChar(kLineBreak)
+                && BreakLength(mark.value, lineEnd_) != BreakLength(0, lineEnd_))
+                uneven_.push_back(int(mark.index));
+        }
+        cursor.endEditBlock();
+        doc->setModified(false);
+        tracking_ = true;
+    }
+    doc->clearUndoRedoStacks();
+}
+
+DocumentText TextArea::Document() const
+{
+    DocumentText out;
+    out.text = document()->toRawText();
+    out.lineEnd = lineEnd_;
+    out.finalBreak = finalBreak_;
+    out.marks.reserve(marked_.size());
+    for (int p : marked_)
+        if (const quint16 value = MarkAt(p))
+            out.marks.push_back({p, value});
     return out;
 }
 
-QString TextArea::ToWidgetText(QStringView documentText)
-{
-    QString out;
-    out.resize(documentText.size());
-    QChar* dst = out.data();
-    const qsizetype n = documentText.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = documentText[i];
-        if (c == u'\r') {
-            // CR LF and a lone CR both end a line.
-            *dst++ = kBlockBreak;
-            if (i + 1 < n && documentText[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            *dst++ = kLineInBlock;
-        } else {
-            *dst++ = c;
-        }
-    }
-    out.truncate(dst - out.constData());
-    return out;
-}
-
-QString TextArea::Text() const { return ToDocumentText(document()->toRawText()); }
-
-void TextArea::SetText(const QString& text) { setPlainText(ToWidgetText(text)); }
+QString TextArea::Text() const { return ToDocumentText(Document()); }
 
 void TextArea::ReplaceAllText(const QString& text)
 {
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToWidgetText(text));
+    cursor.insertText(ToLinedText(text), QTextCharFormat());
     cursor.setPosition(0);
     setTextCursor(cursor);
 }
 
 qsizetype TextArea::TextLength() const
 {
-    // Every block but the last ends in a break that is one widget character
-    // and two document characters.
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    const QTextDocument* doc = document();
+    const int breaks = doc->blockCount() - 1;
+    return doc->characterCount() - 1 + LongBreaksBefore(breaks, doc->characterCount());
 }
 
 qsizetype TextArea::ToDocumentPosition(int widgetPosition) const
 {
     const QTextBlock block = document()->findBlock(widgetPosition);
-    return qsizetype(widgetPosition) + (block.isValid() ? block.blockNumber() : document()->blockCount() - 1);
+    if (!block.isValid()) {
+        const QTextBlock last = document()->lastBlock();
+        return qsizetype(widgetPosition) + LongBreaksBefore(last.blockNumber(), last.position());
+    }
+    return qsizetype(widgetPosition) + LongBreaksBefore(block.blockNumber(), block.position());
 }
 
 int TextArea::ToWidgetPosition(qsizetype documentPosition) const
@@ -140,14 +245,14 @@ int TextArea::ToWidgetPosition(qsizetype documentPosition) const
     while (low < high) {
         const int mid = low + (high - low + 1) / 2;
         const QTextBlock block = document()->findBlockByNumber(mid);
-        if (qsizetype(block.position()) + mid <= documentPosition)
+        if (qsizetype(block.position()) + LongBreaksBefore(mid, block.position()) <= documentPosition)
             low = mid;
         else
             high = mid - 1;
     }
     const QTextBlock block = document()->findBlockByNumber(low);
     const qsizetype blockEnd = block.position() + block.length() - 1;
-    return int(qMin(documentPosition - low, blockEnd));
+    return int(qMin(documentPosition - LongBreaksBefore(low, block.position()), blockEnd));
 }
 
 qsizetype TextArea::SelStart() const { return ToDocumentPosition(textCursor().selectionStart()); }
@@ -169,17 +274,32 @@ void TextArea::SetSelection(qsizetype start, qsizetype length)
     setTextCursor(cursor);
 }
 
-QString TextArea::SelText() const { return ToDocumentText(textCursor().selectedText()); }
+QString TextArea::SelText() const
+{
+    const QTextCursor cursor = textCursor();
+    DocumentText part;
+    part.text = cursor.selectedText();
+    part.lineEnd = lineEnd_;
+    const int start = cursor.selectionStart();
+    const auto first = std::lower_bound(marked_.begin(), marked_.end(), start);
+    const auto last = std::lower_bound(first, marked_.end(), cursor.selectionEnd());
+    for (auto it = first; it != last; ++it)
+        if (const quint16 value = MarkAt(*it))
+            part.marks.push_back({*it - start, value});
+    return ToDocumentText(part);
+}
 
 void TextArea::SetSelText(const QString& text)
 {
     // One undo step of its own, not merged with the typing before it.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(ToWidgetText(text));
+    cursor.insertText(ToLinedText(text), QTextCharFormat());
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
+
+bool TextArea::TypesWithMark() const { return textCursor().charFormat().hasProperty(kMarkProperty); }
 
 void TextArea::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
@@ -224,14 +344,42 @@ void TextArea::keyPressEvent(QKeyEvent* e)
         const Qt::KeyboardModifiers mods = e->modifiers();
         if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
             QTextCursor cursor = textCursor();
-            cursor.insertBlock();
+            cursor.insertBlock(cursor.blockFormat(), QTextCharFormat());
             setTextCursor(cursor);
             ensureCursorVisible();
         }
         e->accept();
         return;
     }
+    if (!e->text().isEmpty() && e->text().at(0).isPrint() && TypesWithMark()) {
+        // The character would take the mark of the one beside it.
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection()) {
+            cursor.setCharFormat(QTextCharFormat());
+            setTextCursor(cursor);
+        } else {
+            cursor.insertText(e->text(), QTextCharFormat());
+            setTextCursor(cursor);
+            ensureCursorVisible();
+            e->accept();
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (TypesWithMark()) {
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        if (cursor.hasSelection())
+            cursor.removeSelectedText();
+        cursor.setCharFormat(QTextCharFormat());
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+    }
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* e)

@@ -1,22 +1,49 @@
 #pragma once
 
+#include "document/text_model.h"
+
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 
-// The document text area `Text1`. The widget keeps a line break as a block
-// break (U+2029) and a lone LF as U+2028; this class offers the document's own
-// view of it: CR LF line breaks, positions counted from 0 with CR LF as two.
+#include <vector>
+
+// The document text area `Text1`. Every line break is a block break of the
+// widget (U+2029 in its raw text), whatever the file wrote; this class offers
+// the document's own view of it: each break written as its characters (CR LF
+// as two, LF as one), positions counted from 0 in those characters.
+//
+// The document has a line-end style, and the places where the file differs
+// from the defaults (a break of the other style, a literal U+2029, a CP932
+// code that is not the usual one) are marks held in the character format of
+// the break or character itself, so that they move with the text, go with a
+// deletion and come back with its undo. Text the user types or a command
+// inserts takes the defaults: every break in it is written in the style.
+//
 // Position conversion is O(log n): document position = widget position + the
-// number of the block it lies in.
+// number of breaks before the block that are written as two characters (the
+// block number in a pure CR LF document, 0 in a pure LF one, corrected by a
+// sorted list of the breaks that differ in a mixed one).
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextArea(QWidget* parent = nullptr);
 
     QString Text() const;
-    // A new document: replaces the whole text, leaves nothing to undo, caret at 0.
+    // A new document from text with its breaks as characters, each kept as
+    // written; the style as reading gives it (LF when the text has more lone
+    // LFs than CR LFs). Leaves nothing to undo, caret at 0.
     void SetText(const QString& text);
+    // A new document as read from a file: text, style and marks.
+    void SetDocument(DocumentText document);
+    // The whole document with its style and marks, as writing needs it.
+    DocumentText Document() const;
+    LineEnd DocumentLineEnd() const { return lineEnd_; }
+    // The style new breaks take. Breaks already written in the old style
+    // become breaks of the new one; ReplaceAllText after it rewrites them all.
+    void SetDocumentLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd; }
     // Replaces the whole text as one step that Undo takes back; caret at 0.
+    // Its breaks are written in the document's style.
     void ReplaceAllText(const QString& text);
 
     qsizetype SelStart() const;
@@ -43,8 +70,16 @@ public:
     qsizetype ToDocumentPosition(int widgetPosition) const;
     int ToWidgetPosition(qsizetype documentPosition) const;
 
-    static QString ToDocumentText(QStringView widgetText);
-    static QString ToWidgetText(QStringView documentText);
+
+    // Hooks for what paints along with the text (the line-number gutter, the
+    // highlighter): the first line shown, a line's place in viewport
+    // coordinates, and room at the left of the text.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockRect(const QTextBlock& block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 
 signals:
     // Raised before the text area handles the key itself.
@@ -62,4 +97,20 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    void TrackChange(int position, int removed, int added);
+    void ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const;
+    int UnevenBefore(int widgetPosition) const;
+    qsizetype LongBreaksBefore(int blockNumber, int blockPosition) const;
+    quint16 MarkAt(int widgetPosition) const;
+    // Typed text takes the defaults, not the marks of its neighbours.
+    bool TypesWithMark() const;
+
+    LineEnd lineEnd_ = LineEnd::CrLf;
+    BreakKind finalBreak_ = BreakKind::Style;
+    bool tracking_ = false;      // the document had marks when it was set
+    std::vector<int> marked_;    // widget positions of every marked break and character
+    std::vector<int> uneven_;    // of the breaks whose length differs from the style's
 };

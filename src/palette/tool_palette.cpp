@@ -2,12 +2,10 @@
 
 #include "platform/twips.h"
 
-#include "palette/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
-#include "shell/main_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -42,7 +40,7 @@ QToolButton* MakeTabButton(const QString& caption, QWidget* parent)
 }  // namespace
 
 ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+    : PaletteWindow(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::WindowDoesNotAcceptFocus),
       editor_(editor)
@@ -119,7 +117,7 @@ ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
                 buttons->addWidget(button, shown / kButtonsPerRow, shown % kButtonsPerRow);
                 ++shown;
             }
-            connect(button, &QToolButton::clicked, this, [this, key] { RunPaletteKey(editor_, key); });
+            connect(button, &QToolButton::clicked, this, [this, key] { emit keyClicked(key); });
         }
         grid->addWidget(toolbar, 0, 0);
         pages_->addWidget(page);
@@ -191,9 +189,9 @@ QToolButton* ToolPalette::TabButton(int tab) const
 void ToolPalette::closeEvent(QCloseEvent* e)
 {
     // Closing switches the palette off; the window is destroyed.
-    editor_.MainForm().SetMenuTicked(QStringLiteral("ツールボックス"), false);
     editor_.state.ToolboxOn = 0;
     if (editor_.form2 == this)
         editor_.form2 = nullptr;
     e->accept();
+    editor_.PaletteSwitched();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "editor/palette_window.h"
 
 class Editor;
 class QButtonGroup;
@@ -9,23 +9,24 @@ class QToolButton;
 
 // The floating tool palette `Form2`: a tool window that stays on top, never
 // takes the keyboard focus, and offers the commands as picture buttons on nine
-// tabs in three rows of three. Created when first needed, destroyed on close.
-class ToolPalette : public QWidget {
+// tabs in three rows of three. Created when first needed, destroyed on close;
+// closing it switches the palette off.
+class ToolPalette : public PaletteWindow {
     Q_OBJECT
 public:
     // Builds the palette and runs its load: size and dock it; shown when show
     // is true, without taking the focus.
     ToolPalette(Editor& editor, QWidget* owner, bool show);
 
-    int CurrentTab() const;
-    void SetCurrentTab(int tab);
-    // The button of a key; nullptr when no button carries it.
-    QToolButton* Button(const QString& key) const;
-    // The tab header button of a tab.
-    QToolButton* TabButton(int tab) const;
+    int CurrentTab() const override;
+    void SetCurrentTab(int tab) override;
+    QToolButton* Button(const QString& key) const override;
+    QToolButton* TabButton(int tab) const override;
+    QSize OuterSize() const override;
 
-    // The size the window takes on screen, frame included, in pixels.
-    QSize OuterSize() const;
+signals:
+    // A button was clicked; the shell runs the command of its key.
+    void keyClicked(const QString& key);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

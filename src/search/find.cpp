@@ -54,9 +54,6 @@ private:
     bool valid_ = false;
 };
 
-constexpr char16_t kBlockBreak = u'\u2029';
-constexpr char16_t kLineInBlock = u'\u2028';
-
 // The simple upper-case mapping of one code point. A mapping that would move
 // a character between the basic plane and the others (and so change its
 // length) is not applied.
@@ -201,19 +198,17 @@ qsizetype FoldedUpward(QStringView text, const Folded& folded, qsizetype last)
 
 }  // namespace
 
-QString ToWidgetSearchText(QStringView documentText)
+QString ToWidgetSearchText(QStringView documentText, LineEnd lineEnd)
 {
+    const QStringView style = BreakCharacters(BreakKind::Style, lineEnd);
     QString out;
     out.reserve(documentText.size());
     for (qsizetype i = 0; i < documentText.size(); ++i) {
-        const QChar c = documentText[i];
-        if (c == u'\r' && i + 1 < documentText.size() && documentText[i + 1] == u'\n') {
-            out += QChar(kBlockBreak);
-            ++i;
-        } else if (c == u'\n') {
-            out += QChar(kLineInBlock);
+        if (documentText.sliced(i).startsWith(style)) {
+            out += QChar(kLineBreak);
+            i += style.size() - 1;
         } else {
-            out += c;
+            out += documentText[i];
         }
     }
     return out;
@@ -269,7 +264,7 @@ void FindNext(Editor& editor)
     // character: the text to find is put into the same form, and positions
     // are converted at both ends only.
     const QStringView widgetText = SearchText::Of(text1.document(), true)->Text();
-    const QString what = ToWidgetSearchText(state.FindText);
+    const QString what = ToWidgetSearchText(state.FindText, text1.DocumentLineEnd());
     const Qt::CaseSensitivity cs = state.FindMatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
 
     qsizetype found = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/text_model.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -21,10 +23,11 @@ void ForgetSearchText(Editor& editor);
 // The message of a search that found nothing.
 QString NotFoundMessage(const QString& findText);
 
-// The text to find in the text area's own form: CR LF becomes the block break
-// U+2029 and a lone LF the in-block break U+2028. A lone CR stays, and since
-// the text area never holds one, such a text is never found.
-QString ToWidgetSearchText(QStringView documentText);
+// The text to find in the text area's own form: each break written in the
+// document's style (CR LF, or LF) becomes the block break U+2029. Other CR and
+// LF characters stay, and since the text area never holds one, such a text is
+// never found.
+QString ToWidgetSearchText(QStringView documentText, LineEnd lineEnd);
 
 // Search primitives over a text, positions from 0, -1 when nothing matches.
 // Without case, every code point is compared through its simple upper-case

@@ -4,7 +4,6 @@
 #include "search/find.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
-#include "shell/main_window.h"
 #include "editor/text_area.h"
 
 #include <QCheckBox>
@@ -24,7 +23,7 @@ constexpr int kClientHeightTwips = 1185;
 }  // namespace
 
 FindDialog::FindDialog(Editor& editor)
-    : QDialog(editor.form1, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+    : QDialog(editor.mainWidget, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                                 | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor)
 {
@@ -116,7 +115,7 @@ void ShowFindDialog(Editor& editor)
     const QString selected = editor.Text1().SelText();
     const QString proposal = selected.isEmpty() ? state.FindText : selected;
 
-    auto* dialog = static_cast<FindDialog*>(editor.form12.data());
+    FindDialog* dialog = editor.form12.data();
     if (!dialog) {
         dialog = new FindDialog(editor);
         editor.form12 = dialog;

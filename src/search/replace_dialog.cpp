@@ -1,6 +1,5 @@
 #include "search/replace_dialog.h"
 
-#include "editor/palette_visibility.h"
 #include "search/replace_all.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -65,8 +64,7 @@ void ShowReplaceDialog(Editor& editor)
 {
     const QString selected = editor.Text1().SelText();
     const QString proposal = selected.isEmpty() ? editor.state.FindText : selected;
-    HidePalette(editor);
-    ReplaceDialog& dialog = OpenTagDialog<ReplaceDialog>(editor, editor.form9);
+    ReplaceDialog& dialog = OpenTagDialogHidingPalette(editor, editor.form9);
     dialog.Text1().setText(proposal);
     dialog.Text1().setFocus(Qt::OtherFocusReason);
 }

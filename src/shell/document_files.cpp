@@ -1,5 +1,9 @@
 #include "shell/document_files.h"
 
+#include "dialogs/font_dialog.h"
+#include "shell/about_dialog.h"
+
+#include "editor/palette_guard.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "shell/document_format.h"
@@ -23,9 +27,9 @@ const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべての
 // The document after a successful read: its text, file and encoding.
 void TakeDocument(Editor& editor, DocumentReadResult& read)
 {
-    editor.Text1().SetText(read.document.text);
     editor.state.DocumentEncoding = read.document.encoding;
-    editor.state.DocumentSpellings = std::move(read.spellings);
+    editor.Text1().SetDocument(std::move(read.document));
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
     editor.state.DocumentEscapes = read.escapes;
 }
 
@@ -33,16 +37,9 @@ void TakeDocument(Editor& editor, DocumentReadResult& read)
 void ForgetEncoding(Editor& editor)
 {
     editor.state.DocumentEncoding = editor.state.NewEncoding;
-    editor.state.DocumentLineEnd = editor.state.NewLineEnd;
-    editor.state.DocumentSpellings = {};
+    editor.Text1().SetDocumentLineEnd(editor.state.NewLineEnd);
+    editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
     editor.state.DocumentEscapes = {};
-}
-
-EncodedDocument Encode(const SharedState& state, QStringView text, TextEncoding encoding)
-{
-    if (encoding == TextEncoding::Iso2022Jp)
-        return EncodeIso2022Jp(text, u"\r\n", state.DocumentEscapes);
-    return EncodeDocument(text, encoding, state.DocumentSpellings);
 }
 
 QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -57,7 +54,7 @@ QString CharacterAt(const QString& text, qsizetype index)
 
 qsizetype LineNumberAt(const QString& text, qsizetype index)
 {
-    return QStringView(text).first(index).count(QLatin1String("\r\n")) + 1;
+    return QStringView(text).first(index).count(QChar(kLineBreak)) + 1;
 }
 
 // Writes the text area to path in the document's encoding. A character the
@@ -67,9 +64,10 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    QString text = editor.Text1().Text();
+    DocumentText document = editor.Text1().Document();
+    const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = Encode(state, text, encoding);
+    EncodedDocument encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -80,7 +78,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                        MessageIcon::Question) != MessageAnswer::Yes)
             return false;
         encoding = TextEncoding::Utf8;
-        encoded = EncodeDocument(text, encoding);
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
         if (!encoded.ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
@@ -95,7 +93,8 @@ bool WriteDocument(Editor& editor, const QString& path)
     case DeclarationCheck::Cancelled:
         return false;
     case DeclarationCheck::Rewritten:
-        encoded = Encode(state, text, encoding);
+        document = editor.Text1().Document();
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
         break;
     case DeclarationCheck::Unchanged:
         break;
@@ -107,10 +106,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                    QStringLiteral("保存"), MessageButtons::Ok, MessageIcon::Critical);
         return false;
     }
-    if (encoding != state.DocumentEncoding) {
-        state.DocumentEncoding = encoding;
-        state.DocumentSpellings = {};
-    }
+    state.DocumentEncoding = encoding;
     ShowDocumentFormat(editor);
     return true;
 }
@@ -119,7 +115,9 @@ bool WriteDocument(Editor& editor, const QString& path)
 bool SaveAs(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    // The palette comes back afterwards even when it is switched off.
+    PaletteGuard palette(editor);
+    palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
     bool saved = false;
     if (editor.cd.ShowSave()) {
@@ -131,7 +129,6 @@ bool SaveAs(Editor& editor)
             state.CurrentFile = chosen;
         }
     }
-    ShowPalette(editor);
     ShowDocumentFormat(editor);
     return saved;
 }
@@ -204,47 +201,38 @@ void DropFiles(Editor& editor, const QStringList& paths)
 void NewDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
-        == Asked::Stop) {
-        RestoreToolbox(editor);
+        == Asked::Stop)
         return;
-    }
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
     ShowDocumentFormat(editor);
-    RestoreToolbox(editor);
 }
 
 void OpenDocument(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
-        RestoreToolbox(editor);
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
         return;
-    }
     editor.cd.Filter = kOpenFilter;
-    if (!editor.cd.ShowOpen()) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowOpen())
         return;
-    }
     state.CurrentFile = editor.cd.FileName;
     DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
     if (!read.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
                                        .arg(ShownPath(state.CurrentFile), read.error),
                                    QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
-        RestoreToolbox(editor);
         return;
     }
     TakeDocument(editor, read);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
     ShowDocumentFormat(editor);
-    RestoreToolbox(editor);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
@@ -252,7 +240,7 @@ void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
 SaveOutcome SaveDocumentWithOutcome(Editor& editor)
 {
     SharedState& state = editor.state;
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     SaveOutcome outcome = SaveOutcome::Saved;
     if (state.SavedPath.isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("上書きできません"), QString(), MessageButtons::Ok,
@@ -263,7 +251,6 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
     } else {
         outcome = SaveOutcome::Failed;
     }
-    RestoreToolbox(editor);
     return outcome;
 }
 
@@ -290,21 +277,17 @@ void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
     SharedState& state = editor.state;
     if (state.SavedPath.isEmpty())
         return;
-    HidePalette(editor);
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop) {
-        RestoreToolbox(editor);
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
         return;
-    }
     DocumentReadResult read = ReadDocumentFile(state.SavedPath, encoding);
     if (!read.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
                                        .arg(ShownPath(state.SavedPath), read.error),
                                    QStringLiteral("開き直す"), MessageButtons::Ok, MessageIcon::Critical);
-        RestoreToolbox(editor);
         return;
     }
     TakeDocument(editor, read);
     state.Modified = 0;
     ShowDocumentFormat(editor);
-    RestoreToolbox(editor);
 }

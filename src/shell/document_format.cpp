@@ -65,7 +65,6 @@ void ShowDocumentFormat(Editor& editor)
                                  menu_items::ReopenEucJp, menu_items::ReopenIso2022Jp, menu_items::ReopenUtf8,
                                  menu_items::ReopenUtf16Le, menu_items::ReopenUtf16Be})
         form1.MenuAction(QString::fromUtf16(item))->setEnabled(hasFile);
-    Tick(form1, menu_items::StatusBar, state.StatusBarOn == 1);
 }
 
 void ChooseSaveEncoding(Editor& editor, TextEncoding encoding)
@@ -100,17 +99,18 @@ void ChooseLineEnd(Editor& editor, LineEnd lineEnd)
 {
     SharedState& state = editor.state;
     if (state.DocumentLineEnd != lineEnd) {
-        state.DocumentLineEnd = lineEnd;
         TextArea& text1 = editor.Text1();
         const QString text = text1.Text();
         const QString rewritten = WithLineEnds(text, lineEnd);
+        // The caret keeps its place in the text: each break before it grows
+        // or shrinks by one character.
+        const qsizetype caret = text1.SelStart();
+        const QStringView before = QStringView(text).first(caret);
+        const qsizetype crLfs = before.count(QLatin1StringView("\r\n"));
+        const qsizetype breaks = before.count(u'\n');
+        state.DocumentLineEnd = lineEnd;
+        text1.SetDocumentLineEnd(lineEnd);
         if (rewritten != text) {
-            // The caret keeps its place in the text: each break before it
-            // grows or shrinks by one character.
-            const qsizetype caret = text1.SelStart();
-            const QStringView before = QStringView(text).first(caret);
-            const qsizetype crLfs = before.count(QLatin1StringView("\r\n"));
-            const qsizetype breaks = before.count(u'\n');
             text1.ReplaceAllText(rewritten);
             text1.SetSelStart(lineEnd == LineEnd::Lf ? caret - crLfs : caret + (breaks - crLfs));
         }
@@ -135,16 +135,6 @@ void ChooseNewLineEnd(Editor& editor, LineEnd lineEnd)
     ShowDocumentFormat(editor);
 }
 
-void ToggleStatusBar(Editor& editor)
-{
-    SharedState& state = editor.state;
-    state.StatusBarOn = state.StatusBarOn == 1 ? 0 : 1;
-    editor.MainForm().Status().setVisible(state.StatusBarOn == 1);
-    editor.platform.WriteSetting(settings::StatusBar.Section(), settings::StatusBar.Key(),
-                                 QString::number(state.StatusBarOn));
-    ShowDocumentFormat(editor);
-}
-
 std::optional<TextEncoding> EncodingFromName(QStringView name)
 {
     for (const EncodingItems& items : kEncodingItems)
@@ -159,9 +149,6 @@ void LoadDocumentFormatSettings(Editor& editor)
     auto read = [&](const SettingKey& key, const QString& current) {
         return editor.platform.ReadSetting(key.Section(), key.Key(), current).trimmed();
     };
-    const QString shown = read(settings::StatusBar, QString::number(state.StatusBarOn));
-    if (shown == u"1" || shown == u"0")
-        state.StatusBarOn = shown.toInt();
     if (const auto encoding = EncodingFromName(read(settings::NewEncoding, EncodingName(state.NewEncoding))))
         state.NewEncoding = *encoding;
     const QString lineEnd = read(settings::NewLineEnd, LineEndName(state.NewLineEnd));
@@ -170,15 +157,15 @@ void LoadDocumentFormatSettings(Editor& editor)
     if (state.SavedPath.isEmpty()) {
         state.DocumentEncoding = state.NewEncoding;
         state.DocumentLineEnd = state.NewLineEnd;
+        if (editor.form1)
+            editor.Text1().SetDocumentLineEnd(state.NewLineEnd);
     }
-    if (editor.form1)
-        editor.MainForm().Status().setVisible(state.StatusBarOn == 1);
     ShowDocumentFormat(editor);
 }
 
-DeclarationCheck CheckDeclaredCharset(Editor& editor, QString& text, TextEncoding encoding)
+DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEncoding encoding)
 {
-    const DeclaredCharset declared = FindDeclaredCharset(QStringView(text));
+    const DeclaredCharset declared = FindDeclaredCharset(text);
     if (!declared.found() || CharsetNameMatches(declared.name, encoding))
         return DeclarationCheck::Unchanged;
     const QString label = EncodingName(encoding);
@@ -200,12 +187,11 @@ DeclarationCheck CheckDeclaredCharset(Editor& editor, QString& text, TextEncodin
     // The selection stays on the text it was on.
     qsizetype selStart = text1.SelStart();
     const qsizetype selLength = text1.SelLength();
-    const qsizetype end = declared.position + declared.name.size();
-    if (selStart >= end)
+    const qsizetype at = text1.ToDocumentPosition(int(declared.position));
+    if (selStart >= at + declared.name.size())
         selStart += name.size() - declared.name.size();
-    text1.SetSelection(declared.position, declared.name.size());
+    text1.SetSelection(at, declared.name.size());
     text1.SetSelText(name);
     text1.SetSelection(selStart, selLength);
-    text.replace(declared.position, declared.name.size(), name);
     return DeclarationCheck::Rewritten;
 }

@@ -29,9 +29,7 @@ void ChooseLineEnd(Editor& editor, LineEnd lineEnd);
 // The format of new documents, kept in the settings.
 void ChooseNewEncoding(Editor& editor, TextEncoding encoding);
 void ChooseNewLineEnd(Editor& editor, LineEnd lineEnd);
-// 表示 > ステータスバー.
-void ToggleStatusBar(Editor& editor);
-// Reads [view] StatusBar, [new] Encoding and [new] LineEnd; a value that is
+// Reads [new] Encoding and [new] LineEnd; a value that is
 // missing or unusable leaves the current one. A document that belongs to no
 // file takes the new documents' format.
 void LoadDocumentFormatSettings(Editor& editor);
@@ -39,9 +37,10 @@ void LoadDocumentFormatSettings(Editor& editor);
 // The declaration check before text is written in encoding: when the page
 // declares another charset the user is asked whether to rewrite the
 // declaration. Yes rewrites the declared name in the text area as one undoable
-// step (and in text); No keeps it; Cancel abandons the save.
+// step; No keeps it; Cancel abandons the save.
 enum class DeclarationCheck { Unchanged, Rewritten, Cancelled };
-DeclarationCheck CheckDeclaredCharset(Editor& editor, QString& text, TextEncoding encoding);
+// text is the text area's own (Document().text): its indexes are the widget's.
+DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEncoding encoding);
 
 // The text with every line break written in the style.
 QString WithLineEnds(QStringView text, LineEnd lineEnd);

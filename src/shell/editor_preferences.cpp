@@ -1,6 +1,6 @@
 #include "shell/editor_preferences.h"
 
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "editor/color_value.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
@@ -23,7 +23,7 @@ QString TruthText(bool value) { return value ? QStringLiteral("True") : QStringL
 
 void ShowStartupFileDialog(Editor& editor)
 {
-    if (auto* open = qobject_cast<StartupFileDialog*>(editor.form13.data())) {
+    if (StartupFileDialog* open = editor.form13.data()) {
         open->show();
         open->raise();
         open->activateWindow();
@@ -46,12 +46,10 @@ void ChooseEditorFont(Editor& editor)
     cd.FontBold = current.bold();
     cd.FontItalic = current.italic();
     cd.Color = text1.ForeColor();
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     cd.Flags = kEditorFontDialogFlags;
-    if (!cd.ShowFont()) {
-        RestoreToolbox(editor);
+    if (!cd.ShowFont())
         return;
-    }
 
     // Underline and strikeout from the dialog are not the editor's to show.
     QFont font = current;
@@ -72,19 +70,15 @@ void ChooseEditorFont(Editor& editor)
     Write(editor, settings::FontBold, TruthText(taken.bold()));
     Write(editor, settings::FontItalic, TruthText(taken.italic()));
     Write(editor, settings::ForeColor, ToColorValueText(text1.ForeColor()));
-    RestoreToolbox(editor);
 }
 
 void ChooseEditorBackColor(Editor& editor)
 {
     TextArea& text1 = editor.Text1();
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     editor.cd.Color = text1.BackColor();
-    if (!editor.cd.ShowColor()) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowColor())
         return;
-    }
     text1.SetBackColor(editor.cd.Color);
     Write(editor, settings::BackColor, ToColorValueText(text1.BackColor()));
-    RestoreToolbox(editor);
 }

@@ -1,6 +1,6 @@
 #include "shell/help.h"
 
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "editor/editor.h"
 
 #include <QDir>
@@ -24,9 +24,8 @@ QString HelpFilePath(const QString& programFolder)
 
 void ShowHelpFile(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     editor.cd.HelpFile = HelpFilePath(editor.platform.ProgramFolder());
     editor.cd.HelpCommand = kHelpContents;
     editor.cd.ShowHelp();
-    RestoreToolbox(editor);
 }

@@ -6,6 +6,7 @@
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
 #include "shell/document_format.h"
+#include "shell/view_switches.h"
 
 namespace {
 
@@ -70,4 +71,5 @@ void LoadSettings(Editor& editor)
         text1.SetForeColor(*colour);
 
     LoadDocumentFormatSettings(editor);
+    LoadSwitches(editor);
 }

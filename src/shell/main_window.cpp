@@ -2,8 +2,9 @@
 
 #include "platform/twips.h"
 
-#include "palette/dispatch.h"
 #include "editor/palette_visibility.h"
+#include "palette/tool_palette.h"
+#include "shell/dispatch.h"
 #include "shell/document_files.h"
 #include "shell/edit_commands.h"
 #include "editor/editor.h"
@@ -11,7 +12,9 @@
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
 #include "shell/status_bar.h"
+#include "shell/view_switches.h"
 #include "editor/text_area.h"
+#include "highlight/source_view.h"
 #include "tags/enter_keys.h"
 
 #include <QAction>
@@ -43,6 +46,13 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     setWindowTitle(QStringLiteral("HTMLエディターぽむろ"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     editor_.form1 = this;
+    editor_.mainWidget = this;
+    editor_.createPalette = [this](bool show) {
+        auto* palette = new ToolPalette(editor_, this, show);
+        connect(palette, &ToolPalette::keyClicked, this, [this](const QString& key) { RunPaletteKey(editor_, key); });
+        return palette;
+    };
+    editor_.paletteSwitched = [this] { ShowViewTicks(); };
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
@@ -53,6 +63,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     BuildToolbar();
 
     text1_ = new TextArea(client_);
+    editor_.text1 = text1_;
     text1_->SetText(QStringLiteral(
         "<HTML>\r\n<HEAD>\r\n\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"));
     connect(text1_, &QPlainTextEdit::textChanged, this, [this] { UpdateUndoState(editor_); });
@@ -73,6 +84,12 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
         const QTextCursor cursor = text1_->textCursor();
         status_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
     });
+    // Colours, line numbers and end-tag completion as their switches stand.
+    source_ = new SourceView(*text1_);
+    source_->setParent(this);
+    source_->SetHighlight(editor_.state.HighlightOn == 1);
+    source_->SetLineNumbers(editor_.state.LineNumbersOn == 1);
+    source_->SetCloseTags(editor_.state.CloseTagsOn == 1);
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
@@ -124,12 +141,11 @@ void MainWindow::BuildMenus()
                 group->addAction(action);
             }
             const Command run = row.run;
-            connect(action, &QAction::triggered, this, [this, run, action] {
-                // A ticked item's command sets the tick itself; a radio
-                // group's ticks are set from the state it shows.
-                if (action->isCheckable() && !action->actionGroup())
-                    action->setChecked(!action->isChecked());
+            connect(action, &QAction::triggered, this, [this, run, checkable = row.checkable] {
                 run(editor_);
+                // The View menu's ticks follow the state the command left.
+                if (checkable)
+                    ShowViewTicks();
             });
             break;
         }
@@ -175,12 +191,12 @@ bool MainWindow::IsMenuTicked(const QString& name) const
     return action && action->isChecked();
 }
 
-void MainWindow::SetMenuTicked(const QString& name, bool ticked)
+void MainWindow::ShowViewTicks()
 {
-    if (QAction* action = MenuAction(name)) {
-        action->setCheckable(true);
-        action->setChecked(ticked);
-    }
+    MenuAction(QString::fromUtf16(menu_items::Toolbox))->setChecked(editor_.state.ToolboxOn == 1);
+    MenuAction(QString::fromUtf16(menu_items::AutoHide))->setChecked(editor_.state.AutoHideOn == 1);
+    MenuAction(QString::fromUtf16(menu_items::Toolbar))->setChecked(!toolbar1_->isHidden());
+    ShowSwitchTicks(editor_);
 }
 
 QToolButton* MainWindow::ToolbarButton(const QString& key) const

@@ -6,13 +6,14 @@ class Editor;
 class QAction;
 class QToolBar;
 class QToolButton;
+class SourceView;
 class StatusBar;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area, the text area `Text1` below it, placed by the
-// layout rule rather than by a layout, so that hiding the toolbar leaves its
-// band empty, and the status bar at the bottom, below the client area.
+// the top of the client area, the text area `Text1` below it, placed by
+// ApplyLayoutRule rather than by a layout, so that hiding the toolbar leaves
+// its band empty, and the status bar at the bottom, below the client area.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,11 +23,16 @@ public:
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
     StatusBar& Status() const { return *status_; }
+    // Source colours, line numbers, tag marks and end-tag completion of Text1.
+    SourceView& Source() const { return *source_; }
 
     // The menu action of a menu item by its name; nullptr when there is none.
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
-    void SetMenuTicked(const QString& name, bool ticked);
+    // Ticks the View menu's switches as they stand: the palette and its
+    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar from
+    // whether it is shown.
+    void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
     // Undo's menu item and toolbar button are enabled together.
@@ -58,6 +64,7 @@ private:
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
     StatusBar* status_ = nullptr;
+    SourceView* source_ = nullptr;
     // Undo's menu item and toolbar button, switched on every keystroke.
     QAction* undoItem_ = nullptr;
     QAction* undoButton_ = nullptr;

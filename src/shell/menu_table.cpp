@@ -8,7 +8,7 @@
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
 #include "editor/palette_visibility.h"
-#include "palette/toggle_toolbar.h"
+#include "shell/toggle_toolbar.h"
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
 #include "shell/about_dialog.h"
@@ -18,6 +18,7 @@
 #include "shell/editor_preferences.h"
 #include "shell/help.h"
 #include "shell/print_preview.h"
+#include "shell/view_switches.h"
 #include "tags/fixed_tags.h"
 #include "tags/prompted_tags.h"
 
@@ -146,6 +147,8 @@ const std::array kMenuRows{
     MenuRow{2, kSeparator, u"ああ", u""},
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
     MenuRow{2, kItem, StatusBar, u"ステータスバー(&S)", "", T, true, ToggleStatusBar},
+    MenuRow{2, kItem, u"色分け表示", u"色分け表示(&C)", "", T, true, ToggleHighlight},
+    MenuRow{2, kItem, u"行番号", u"行番号(&N)", "", T, true, ToggleLineNumbers},
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, false, ShowStartupFileDialog},
     MenuRow{2, kSeparator, u"d", u""},
@@ -162,6 +165,8 @@ const std::array kMenuRows{
     MenuRow{3, kSeparator, u"新しい文書の形式区切り", u""},
     MenuRow{3, kItem, NewLineEndCrLf, u"CRLF(&W)", "", T, true, NewBreakWith<CrLf>, kNewLineEndGroup},
     MenuRow{3, kItem, NewLineEndLf, u"LF(&U)", "", E, true, NewBreakWith<Lf>, kNewLineEndGroup},
+    MenuRow{2, kSeparator, u"d2", u""},
+    MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

@@ -58,4 +58,7 @@ inline constexpr char16_t NewUtf16Le[] = u"新規文字コードUTF-16LEBOM付�
 inline constexpr char16_t NewUtf16Be[] = u"新規文字コードUTF-16BEBOM付き";
 inline constexpr char16_t NewLineEndCrLf[] = u"新規改行コードCRLF";
 inline constexpr char16_t NewLineEndLf[] = u"新規改行コードLF";
+inline constexpr char16_t Highlight[] = u"色分け表示";
+inline constexpr char16_t LineNumbers[] = u"行番号";
+inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
 }  // namespace menu_items

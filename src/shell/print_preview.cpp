@@ -1,6 +1,6 @@
 #include "shell/print_preview.h"
 
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "shell/document_files.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -104,21 +104,18 @@ bool PrintText(QPrinter& printer, const QString& text, const QFont& font, QStrin
 
 void PrintDocument(Editor& editor)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
                                      kMarginMillimetres),
                            QPageLayout::Millimeter);
     editor.cd.Flags = 0;
-    if (!editor.cd.ShowPrinter(printer)) {
-        RestoreToolbox(editor);
+    if (!editor.cd.ShowPrinter(printer))
         return;
-    }
     const TextArea& text1 = editor.Text1();
     QString error;
     if (!PrintText(printer, text1.Text(), PrinterFont(text1.font()), &error))
         ReportPrintError(editor, error);
-    RestoreToolbox(editor);
 }
 
 void PreviewInBrowser(Editor& editor)
@@ -133,6 +130,8 @@ void PreviewInBrowser(Editor& editor)
     // a document without a file of its own still shows `CurrentFile`.
     if (SaveDocumentWithOutcome(editor) == SaveOutcome::Failed)
         return;
-    HidePalette(editor);
+    // The palette stays hidden while the browser shows the page.
+    PaletteGuard palette(editor);
+    palette.KeepHidden();
     editor.platform.OpenWithDefaultProgram(state.CurrentFile);
 }

@@ -1,6 +1,6 @@
 #include "tags/prompted_tags.h"
 
-#include "editor/palette_visibility.h"
+#include "editor/palette_guard.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
 
@@ -91,7 +91,7 @@ QString FillAnswers(QStringView pattern, std::span<const QString> answers)
 
 void RunPromptedTag(Editor& editor, const PromptedTag& tag)
 {
-    HidePalette(editor);
+    PaletteGuard palette(editor);
     const QString defaultText = tag.selectionAsDefault ? editor.Text1().SelText() : QString();
 
     // Every prompt is asked, also after an earlier one was cancelled.
@@ -114,5 +114,4 @@ void RunPromptedTag(Editor& editor, const PromptedTag& tag)
         else
             InsertAtCaret(editor, open);
     }
-    RestoreToolbox(editor);
 }

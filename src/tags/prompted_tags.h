@@ -9,7 +9,8 @@
 
 // The commands that build a tag from the answers to one to three input
 // prompts. Each hides the palette while it asks, stores its last answer in
-// `InputText`, and brings the palette back by the rule on every path. The
+// `InputText`, and brings the palette back (`RestoreToolbox`, through a
+// PaletteGuard) on every path. The
 // answers go into the tag exactly as typed.
 enum class PromptedTagId {
     InsertHeading, InsertMailLink, InsertAnchorName, InsertCgiForm, InsertMailForm,

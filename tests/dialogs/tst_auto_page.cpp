@@ -13,7 +13,7 @@
 
 namespace {
 
-BodyColorDialog* Fcolor(EditorFixture& f) { return qobject_cast<BodyColorDialog*>(f.editor().fcolor.data()); }
+BodyColorDialog* Fcolor(EditorFixture& f) { return f.editor().fcolor.data(); }
 
 const QString kConfirm = QStringLiteral("編集中のドキュメントは変更されます\r\nそれでもよろしいですか");
 

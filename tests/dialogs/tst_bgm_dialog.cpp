@@ -16,6 +16,7 @@ class TestBgmDialog : public QObject {
 private slots:
     void tag_data();
     void tag();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -23,42 +24,54 @@ namespace {
 
 BgmDialog& Open(EditorFixture& f) { return f.OpenByMenu<BgmDialog>("BGM", &Editor::form7); }
 
+// What is typed into the dialog, the document it works on, and the document after OK.
+struct TagRow {
+    QString file{};
+    QString count = QStringLiteral("=");  // "=" keeps the initial count
+    bool endless = false;
+    QString text{};
+    int selStart = 0;
+    int selLength = 0;
+    QString expected{};
+};
+
 }  // namespace
 
 void TestBgmDialog::tag_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("count");  // "=" keeps the initial count
-    QTest::addColumn<bool>("endless");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TagRow>("row");
 
-    QTest::newRow("initial count 1") << "a.mid" << "=" << false << "[]" << 1 << 0
-                                     << "[<BGSOUND SRC=\"a.mid\" LOOP=1>]";
-    QTest::newRow("count typed") << "a.mid" << "3" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=3>";
-    QTest::newRow("endless ignores the count") << "a.mid" << "5" << true << "" << 0 << 0
-                                               << "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>";
-    QTest::newRow("endless with the count emptied") << "a.mid" << "" << true << "" << 0 << 0
-                                                    << "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>";
-    QTest::newRow("empty count") << "a.mid" << "" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=>";
+    QTest::newRow("initial count 1")
+        << TagRow{.file = "a.mid", .text = "[]", .selStart = 1, .expected = "[<BGSOUND SRC=\"a.mid\" LOOP=1>]"};
+    QTest::newRow("count typed")
+        << TagRow{.file = "a.mid", .count = "3", .expected = "<BGSOUND SRC=\"a.mid\" LOOP=3>"};
+    QTest::newRow("endless ignores the count")
+        << TagRow{.file = "a.mid",
+                  .count = "5",
+                  .endless = true,
+                  .expected = "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>"};
+    QTest::newRow("endless with the count emptied")
+        << TagRow{.file = "a.mid",
+                  .count = "",
+                  .endless = true,
+                  .expected = "<BGSOUND SRC=\"a.mid\" LOOP=INFINITE>"};
+    QTest::newRow("empty count")
+        << TagRow{.file = "a.mid", .count = "", .expected = "<BGSOUND SRC=\"a.mid\" LOOP=>"};
     QTest::newRow("letters in the count go in as typed")
-        << "a.mid" << "many" << false << "" << 0 << 0 << "<BGSOUND SRC=\"a.mid\" LOOP=many>";
-    QTest::newRow("empty file name") << "" << "=" << false << "" << 0 << 0 << "<BGSOUND SRC=\"\" LOOP=1>";
-    QTest::newRow("replaces the selection") << "b.wav" << "=" << false << "x OLD y" << 2 << 3
-                                            << "x <BGSOUND SRC=\"b.wav\" LOOP=1> y";
+        << TagRow{.file = "a.mid", .count = "many", .expected = "<BGSOUND SRC=\"a.mid\" LOOP=many>"};
+    QTest::newRow("empty file name") << TagRow{.expected = "<BGSOUND SRC=\"\" LOOP=1>"};
+    QTest::newRow("replaces the selection")
+        << TagRow{.file = "b.wav",
+                  .text = "x OLD y",
+                  .selStart = 2,
+                  .selLength = 3,
+                  .expected = "x <BGSOUND SRC=\"b.wav\" LOOP=1> y"};
 }
 
 void TestBgmDialog::tag()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, count);
-    QFETCH(bool, endless);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
+    QFETCH(TagRow, row);
+    const auto& [file, count, endless, text, selStart, selLength, expected] = row;
 
     EditorFixture f;
     f.Start();
@@ -74,31 +87,34 @@ void TestBgmDialog::tag()
     QVERIFY(dialog.Text2->isEnabled());
     dialog.Command3->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, file);
     QCOMPARE(f.form1().focusWidget(), &f.text1());
     QVERIFY(!f.editor().form7);
 }
 
+void TestBgmDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    AddCloseButtonRows("Command3", "Command2");
+}
+
 void TestBgmDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        BgmDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("BGM"));
-        dialog->Text1->setText("a.mid");
-        dialog->Text2->setText("9");
-        dialog->Check1->click();
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    BgmDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("BGM"));
+    dialog->Text1->setText("a.mid");
+    dialog->Text2->setText("9");
+    dialog->Check1->click();
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text2->text(), QStringLiteral("1"));
-        QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
-        QVERIFY(!dialog->Check1->isChecked());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text2->text(), QStringLiteral("1"));
+    QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
+    QVERIFY(!dialog->Check1->isChecked());
 }
 
 QTEST_MAIN(TestBgmDialog)

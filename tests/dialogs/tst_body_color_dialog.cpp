@@ -1,5 +1,6 @@
 // The body colours dialog on its own: the body tag its OK inserts, the
 // picture option, the colour rows with the picker, and its ways of closing.
+#include "dialogs/auto_page.h"
 #include "dialogs/body_color_dialog.h"
 #include "dialogs/browse_reference.h"
 #include "dialogs/color_picker.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-BodyColorDialog* Fcolor(EditorFixture& f) { return qobject_cast<BodyColorDialog*>(f.editor().fcolor.data()); }
+BodyColorDialog* Fcolor(EditorFixture& f) { return f.editor().fcolor.data(); }
 
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -142,7 +143,7 @@ void TestBodyColorDialog::pickerFillsRowAndPreview()
     BodyColorDialog* d = Fcolor(f);
     d->findChild<QPushButton*>(browse)->click();
     QCOMPARE(f.state().ColorTarget, slot);
-    auto* picker = qobject_cast<ColorPickerDialog*>(f.editor().form5.data());
+    auto* picker = f.editor().form5.data();
     QVERIFY(picker && picker->isVisible());
     picker->findChild<QScrollBar*>("HScroll1")->setValue(0x12);
     picker->findChild<QScrollBar*>("HScroll2")->setValue(0x34);

@@ -1,7 +1,7 @@
 // The colour picker: sliders to colour codes, and OK filling the field of the
 // slot chosen last, whichever dialog it belongs to.
+#include "dialogs/auto_page.h"
 #include "dialogs/body_color_dialog.h"
-#include "dialogs/color_field_owner.h"
 #include "dialogs/color_picker.h"
 #include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
@@ -15,21 +15,49 @@
 
 namespace {
 
-// A dialog with colour fields, standing in for the body colours or font
-// dialog: it records what the picker hands it.
-class FieldDialog : public QWidget, public ColorFieldOwner {
-public:
-    void SetColorField(int slot, const QString& code) override { fields.append({slot, code}); }
-    QList<QPair<int, QString>> fields;
+// The real dialogs whose colour fields the picker fills: the body colours
+// dialog (slots 1 to 5, with their previews) and the font dialog (slot 6).
+struct Targets {
+    BodyColorDialog* fcolor = nullptr;
+    FontDialog* form4 = nullptr;
+
+    // The code in the field of every slot whose dialog is open.
+    QMap<int, QString> Fields() const
+    {
+        QMap<int, QString> fields;
+        if (fcolor) {
+            const QLineEdit* boxes[] = {fcolor->Text1, fcolor->Text2, fcolor->Text3, fcolor->Text4, fcolor->Text5};
+            for (int slot = 1; slot <= 5; ++slot)
+                fields[slot] = boxes[slot - 1]->text();
+        }
+        if (form4)
+            fields[6] = form4->Text2->text();
+        return fields;
+    }
+    // The body colours dialog's preview colour of every slot.
+    QMap<int, QColor> Previews() const
+    {
+        QMap<int, QColor> previews;
+        if (!fcolor)
+            return previews;
+        previews[1] = fcolor->Picture1->palette().color(QPalette::Window);
+        const QLabel* labels[] = {fcolor->Label5, fcolor->Label6, fcolor->Label7, fcolor->Label8};
+        for (int slot = 2; slot <= 5; ++slot)
+            previews[slot] = labels[slot - 2]->palette().color(QPalette::WindowText);
+        return previews;
+    }
 };
 
-class PreviewDialog : public FieldDialog, public ColorPreviewOwner {
-public:
-    void SetPreviewColor(int slot, const QColor& color) override { previews.append({slot, color}); }
-    QList<QPair<int, QColor>> previews;
-};
+// Opens the body colours dialog and, when font is true, the font dialog.
+Targets OpenTargets(EditorFixture& f, bool font = true)
+{
+    OpenBodyColorDialog(f.editor());
+    if (font)
+        ShowFontDialog(f.editor());
+    return {f.editor().fcolor.data(), f.editor().form4.data()};
+}
 
-ColorPickerDialog* Picker(EditorFixture& f) { return qobject_cast<ColorPickerDialog*>(f.editor().form5.data()); }
+ColorPickerDialog* Picker(EditorFixture& f) { return f.editor().form5.data(); }
 
 QScrollBar* Bar(ColorPickerDialog* picker, int n)
 {
@@ -169,10 +197,9 @@ void TestColorPicker::okFillsTargetOfSlot()
     QFETCH(bool, bodyColors);
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
-    FieldDialog form4;
-    f.editor().fcolor = &fcolor;
-    f.editor().form4 = &form4;
+    const Targets targets = OpenTargets(f);
+    QMap<int, QString> fields = targets.Fields();
+    QMap<int, QColor> previews = targets.Previews();
 
     ShowColorPicker(f.editor(), slot);
     ColorPickerDialog* picker = Picker(f);
@@ -181,16 +208,13 @@ void TestColorPicker::okFillsTargetOfSlot()
         picker->findChild<QLineEdit*>("Text1")->setText(typed);
     Press(picker, "Command1");
 
-    const QString code = typed.isEmpty() ? QStringLiteral("#FF8000") : typed;
-    FieldDialog& filled = bodyColors ? static_cast<FieldDialog&>(fcolor) : form4;
-    FieldDialog& other = bodyColors ? form4 : static_cast<FieldDialog&>(fcolor);
-    QCOMPARE(filled.fields, (QList<QPair<int, QString>>{{slot, code}}));
-    QVERIFY(other.fields.isEmpty());
+    // Only the field of the slot changes, in the dialog it belongs to.
+    fields[slot] = typed.isEmpty() ? QStringLiteral("#FF8000") : typed;
+    QCOMPARE(targets.Fields(), fields);
     // The preview takes the sliders' colour, whatever was typed.
     if (bodyColors)
-        QCOMPARE(fcolor.previews, (QList<QPair<int, QColor>>{{slot, QColor(255, 128, 0)}}));
-    else
-        QVERIFY(fcolor.previews.isEmpty());
+        previews[slot] = QColor(255, 128, 0);
+    QCOMPARE(targets.Previews(), previews);
     QTRY_VERIFY(!f.editor().form5);
     QCOMPARE(f.state().ColorTarget, slot);
 }
@@ -199,10 +223,8 @@ void TestColorPicker::lastBrowseDecidesTarget()
 {
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
-    FieldDialog form4;
-    f.editor().fcolor = &fcolor;
-    f.editor().form4 = &form4;
+    const Targets targets = OpenTargets(f);
+    QMap<int, QString> fields = targets.Fields();
 
     ShowColorPicker(f.editor(), 3);
     ColorPickerDialog* first = Picker(f);
@@ -211,28 +233,27 @@ void TestColorPicker::lastBrowseDecidesTarget()
     QCOMPARE(Picker(f), first);                       // the same window, brought forward
     QCOMPARE(first->Code(), QStringLiteral("#0000FF"));  // sliders where they stood
     Press(first, "Command1");
-    QCOMPARE(form4.fields, (QList<QPair<int, QString>>{{6, "#0000FF"}}));
-    QVERIFY(fcolor.fields.isEmpty());
+    fields[6] = QStringLiteral("#0000FF");
+    QCOMPARE(targets.Fields(), fields);
 }
 
 void TestColorPicker::okAfterTargetClosedDropsCode()
 {
     EditorFixture f;
     f.Start();
-    auto* fcolor = new PreviewDialog;
-    f.editor().fcolor = fcolor;
+    Targets targets = OpenTargets(f, false);
     ShowColorPicker(f.editor(), 2);
-    delete fcolor;  // the body colours dialog was closed meanwhile
+    targets.fcolor->close();  // the body colours dialog was closed meanwhile
     QVERIFY(!f.editor().fcolor);
     Press(Picker(f), "Command1");
     QTRY_VERIFY(!f.editor().form5);
 
     // A slot that names no field writes nothing either.
-    FieldDialog form4;
-    f.editor().form4 = &form4;
+    targets = OpenTargets(f);
+    const QMap<int, QString> fields = targets.Fields();
     ShowColorPicker(f.editor(), 0);
     Press(Picker(f), "Command1");
-    QVERIFY(form4.fields.isEmpty());
+    QCOMPARE(targets.Fields(), fields);
 }
 
 void TestColorPicker::fontBrowsePressedLastFillsFontColor()
@@ -242,12 +263,12 @@ void TestColorPicker::fontBrowsePressedLastFillsFontColor()
     EditorFixture f;
     f.Start();
     ShowBodyColorDialog(f.editor());
-    auto* fcolor = qobject_cast<BodyColorDialog*>(f.editor().fcolor.data());
+    BodyColorDialog* fcolor = f.editor().fcolor.data();
     fcolor->Command3->click();
     ColorPickerDialog* picker = Picker(f);
     SetSliders(picker, 255, 128, 0);
     ShowFontDialog(f.editor());
-    auto* form4 = qobject_cast<FontDialog*>(f.editor().form4.data());
+    FontDialog* form4 = f.editor().form4.data();
     QVERIFY(form4);
     const QString fontColorBefore = form4->Text2->text();
     form4->Command1->click();
@@ -280,8 +301,9 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
     QFETCH(int, toolboxOn);
     EditorFixture f;
     f.Start();
-    PreviewDialog fcolor;
-    f.editor().fcolor = &fcolor;
+    const Targets targets = OpenTargets(f, false);
+    const QMap<int, QString> fields = targets.Fields();
+    const QMap<int, QColor> previews = targets.Previews();
     f.state().ToolboxOn = toolboxOn;
     HidePalette(f.editor());
 
@@ -292,8 +314,8 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
     else
         Press(Picker(f), "Command2");
     QTRY_VERIFY(!f.editor().form5);
-    QVERIFY(fcolor.fields.isEmpty());
-    QVERIFY(fcolor.previews.isEmpty());
+    QCOMPARE(targets.Fields(), fields);
+    QCOMPARE(targets.Previews(), previews);
     QCOMPARE(PaletteVisible(f.editor()), toolboxOn == 1);
     QCOMPARE(f.state().ColorTarget, 1);
 }

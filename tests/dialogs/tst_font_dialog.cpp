@@ -1,6 +1,7 @@
 // The font dialog: size and colour in, exact font tag around the selection
 // out, without moving the keyboard focus; the colour picker fills its colour
 // box; each opening starts empty and empties InputText.
+#include "dialogs/color_picker.h"
 #include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
 #include "shell/main_window.h"
@@ -20,6 +21,7 @@ private slots:
     void tag();
     void sizeListInItsOrder();
     void pickerFillsTheColourBox();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -27,38 +29,56 @@ namespace {
 
 FontDialog& Open(EditorFixture& f) { return f.OpenByMenu<FontDialog>("フォント", &Editor::form4); }
 
+// What is typed into the dialog, the document it works on, and the document after OK.
+struct TagRow {
+    QString size{};  // chosen from the list when it is there, else typed
+    QString color{};
+    QString text{};
+    int selStart = 0;
+    int selLength = 0;
+    QString expected{};
+};
+
 }  // namespace
 
 void TestFontDialog::tag_data()
 {
-    QTest::addColumn<QString>("size");  // chosen from the list when it is there, else typed
-    QTest::addColumn<QString>("color");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TagRow>("row");
 
     QTest::newRow("nothing selected: both tags at the caret")
-        << "3" << "#FF0000" << "ab" << 1 << 0 << "a<FONT SIZE=3 COLOR=\"#FF0000\"></FONT>b";
-    QTest::newRow("both boxes empty") << "" << "" << "" << 0 << 0 << "<FONT SIZE= COLOR=\"\"></FONT>";
-    QTest::newRow("+2 from the list, unquoted") << "+2" << "" << "x" << 0 << 1 << "<FONT SIZE=+2 COLOR=\"\">x</FONT>";
-    QTest::newRow("-1 from the list") << "-1" << "#0A00FF" << "x" << 0 << 1
-                                      << "<FONT SIZE=-1 COLOR=\"#0A00FF\">x</FONT>";
+        << TagRow{.size = "3",
+                  .color = "#FF0000",
+                  .text = "ab",
+                  .selStart = 1,
+                  .expected = "a<FONT SIZE=3 COLOR=\"#FF0000\"></FONT>b"};
+    QTest::newRow("both boxes empty") << TagRow{.expected = "<FONT SIZE= COLOR=\"\"></FONT>"};
+    QTest::newRow("+2 from the list, unquoted")
+        << TagRow{.size = "+2", .text = "x", .selLength = 1, .expected = "<FONT SIZE=+2 COLOR=\"\">x</FONT>"};
+    QTest::newRow("-1 from the list")
+        << TagRow{.size = "-1",
+                  .color = "#0A00FF",
+                  .text = "x",
+                  .selLength = 1,
+                  .expected = "<FONT SIZE=-1 COLOR=\"#0A00FF\">x</FONT>"};
     QTest::newRow("typed size and colour go in as typed")
-        << "big one" << "red\"" << "x" << 0 << 1 << "<FONT SIZE=big one COLOR=\"red\"\">x</FONT>";
+        << TagRow{.size = "big one",
+                  .color = "red\"",
+                  .text = "x",
+                  .selLength = 1,
+                  .expected = "<FONT SIZE=big one COLOR=\"red\"\">x</FONT>"};
     QTest::newRow("selection over lines is wrapped whole")
-        << "7" << "#FFFFFF" << "say\r\nhi there" << 5 << 2
-        << "say\r\n<FONT SIZE=7 COLOR=\"#FFFFFF\">hi</FONT> there";
+        << TagRow{.size = "7",
+                  .color = "#FFFFFF",
+                  .text = "say\r\nhi there",
+                  .selStart = 5,
+                  .selLength = 2,
+                  .expected = "say\r\n<FONT SIZE=7 COLOR=\"#FFFFFF\">hi</FONT> there"};
 }
 
 void TestFontDialog::tag()
 {
-    QFETCH(QString, size);
-    QFETCH(QString, color);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
+    QFETCH(TagRow, row);
+    const auto& [size, color, text, selStart, selLength, expected] = row;
 
     EditorFixture f;
     f.Start();
@@ -127,31 +147,35 @@ void TestFontDialog::pickerFillsTheColourBox()
     QCOMPARE(f.text1().Text(), QStringLiteral("<FONT SIZE= COLOR=\"#abc\">x</FONT>"));
 }
 
+void TestFontDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    AddCloseButtonRows("Command2", "Command3");
+}
+
 void TestFontDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command2", "Command3"}) {
-        EditorFixture f;
-        f.Start();
-        f.state().InputText = "left over";
-        FontDialog* dialog = &Open(f);
-        QCOMPARE(f.state().InputText, QString());
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
-        // Centred on the screen.
-        const QPoint offCentre = dialog->frameGeometry().center() - f.platform.screen.center();
-        QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.manhattanLength())));
-        dialog->Combo1->setEditText("+3");
-        dialog->Text2->setText("#123456");
-        f.state().InputText = "typed meanwhile";
-        // Bringing the open dialog forward is no new load.
-        QCOMPARE(&Open(f), dialog);
-        QCOMPARE(f.state().InputText, QStringLiteral("typed meanwhile"));
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    f.state().InputText = "left over";
+    FontDialog* dialog = &Open(f);
+    QCOMPARE(f.state().InputText, QString());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("フォントの色とサイズ"));
+    // Centred on the screen.
+    const QPoint offCentre = dialog->frameGeometry().center() - f.platform.screen.center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString::number(offCentre.manhattanLength())));
+    dialog->Combo1->setEditText("+3");
+    dialog->Text2->setText("#123456");
+    f.state().InputText = "typed meanwhile";
+    // Bringing the open dialog forward is no new load.
+    QCOMPARE(&Open(f), dialog);
+    QCOMPARE(f.state().InputText, QStringLiteral("typed meanwhile"));
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(f.state().InputText, QString());
-        QCOMPARE(dialog->Combo1->currentText(), QString());
-        QCOMPARE(dialog->Text2->text(), QString());
-    }
+    dialog = &Open(f);
+    QCOMPARE(f.state().InputText, QString());
+    QCOMPARE(dialog->Combo1->currentText(), QString());
+    QCOMPARE(dialog->Text2->text(), QString());
 }
 
 QTEST_MAIN(TestFontDialog)

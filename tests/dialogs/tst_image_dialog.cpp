@@ -21,6 +21,7 @@ private slots:
     void okReplacesSelectionAndKeepsFileName();
     void optionEnablesItsControls_data();
     void optionEnablesItsControls();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -40,54 +41,70 @@ void Type(ImageDialog& dialog, const QString& name, const QString& text)
     box->setText(text);
 }
 
+// The file, the alternative text, the options ticked, what is typed after, the options unticked again, and the tag OK inserts.
+struct TagRow {
+    QString file{};
+    QString alt{};
+    QList<int> tick{};
+    QStringList typed{};  // "Box=text", typed after ticking
+    QList<int> untick{};
+    QString expected{};
+};
+
 }  // namespace
 
 void TestImageDialog::tag_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("alt");
-    QTest::addColumn<QList<int>>("tick");
-    QTest::addColumn<QStringList>("typed");  // "Box=text", typed after ticking
-    QTest::addColumn<QList<int>>("untick");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TagRow>("row");
 
-    const QList<int> none;
-    QTest::newRow("file only") << "a.gif" << "" << none << QStringList() << none << "<IMG SRC=\"a.gif\"> ";
-    QTest::newRow("empty file name") << "" << "" << none << QStringList() << none << "<IMG SRC=\"\"> ";
+    QTest::newRow("file only") << TagRow{.file = "a.gif", .expected = "<IMG SRC=\"a.gif\"> "};
+    QTest::newRow("empty file name") << TagRow{.expected = "<IMG SRC=\"\"> "};
     QTest::newRow("all options at their initial values")
-        << "img/top.gif" << "トップ" << QList<int>{0, 1, 2, 3} << QStringList() << none
-        << "<IMG SRC=\"img/top.gif\" ALT=\"トップ\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" VSPACE=\"0\" "
-           "HSPACE=\"0\" ALIGN=top> ";
+        << TagRow{.file = "img/top.gif",
+                  .alt = "トップ",
+                  .tick = {0, 1, 2, 3},
+                  .expected = "<IMG SRC=\"img/top.gif\" ALT=\"トップ\" BORDER=\"0\" WIDTH=\"0\" HEIGHT=\"0\" "
+                              "VSPACE=\"0\" HSPACE=\"0\" ALIGN=top> "};
     QTest::newRow("width from 幅 before height from 高さ")
-        << "a.gif" << "" << QList<int>{3} << QStringList{"Text6=10", "Text7=20"} << none
-        << "<IMG SRC=\"a.gif\" WIDTH=\"20\" HEIGHT=\"10\"> ";
+        << TagRow{.file = "a.gif",
+                  .tick = {3},
+                  .typed = {"Text6=10", "Text7=20"},
+                  .expected = "<IMG SRC=\"a.gif\" WIDTH=\"20\" HEIGHT=\"10\"> "};
     QTest::newRow("vertical margin before horizontal")
-        << "a.gif" << "" << QList<int>{2} << QStringList{"Text4=1", "Text5=2"} << none
-        << "<IMG SRC=\"a.gif\" VSPACE=\"1\" HSPACE=\"2\"> ";
+        << TagRow{.file = "a.gif",
+                  .tick = {2},
+                  .typed = {"Text4=1", "Text5=2"},
+                  .expected = "<IMG SRC=\"a.gif\" VSPACE=\"1\" HSPACE=\"2\"> "};
     QTest::newRow("alignment chosen is unquoted")
-        << "a.gif" << "" << QList<int>{1} << QStringList{"Combo1=right"} << none
-        << "<IMG SRC=\"a.gif\" ALIGN=right> ";
+        << TagRow{.file = "a.gif",
+                  .tick = {1},
+                  .typed = {"Combo1=right"},
+                  .expected = "<IMG SRC=\"a.gif\" ALIGN=right> "};
     QTest::newRow("a value typed then unticked is left out")
-        << "a.gif" << "" << QList<int>{0, 3} << QStringList{"Text2=3", "Text7=9"} << QList<int>{0}
-        << "<IMG SRC=\"a.gif\" WIDTH=\"9\" HEIGHT=\"0\"> ";
+        << TagRow{.file = "a.gif",
+                  .tick = {0, 3},
+                  .typed = {"Text2=3", "Text7=9"},
+                  .untick = {0},
+                  .expected = "<IMG SRC=\"a.gif\" WIDTH=\"9\" HEIGHT=\"0\"> "};
     QTest::newRow("letters in a number box go in as typed")
-        << "a.gif" << "" << QList<int>{0} << QStringList{"Text2=abc"} << none
-        << "<IMG SRC=\"a.gif\" BORDER=\"abc\"> ";
+        << TagRow{.file = "a.gif",
+                  .tick = {0},
+                  .typed = {"Text2=abc"},
+                  .expected = "<IMG SRC=\"a.gif\" BORDER=\"abc\"> "};
     QTest::newRow("values are neither trimmed nor escaped")
-        << " a b.gif " << "say \"hi\" & <go>" << QList<int>{1} << QStringList{"Combo1="} << none
-        << "<IMG SRC=\" a b.gif \" ALT=\"say \"hi\" & <go>\" ALIGN=> ";
+        << TagRow{.file = " a b.gif ",
+                  .alt = "say \"hi\" & <go>",
+                  .tick = {1},
+                  .typed = {"Combo1="},
+                  .expected = "<IMG SRC=\" a b.gif \" ALT=\"say \"hi\" & <go>\" ALIGN=> "};
     QTest::newRow("a value typed into an unticked option is left out")
-        << "a.gif" << "" << none << QStringList{"Text4=7"} << none << "<IMG SRC=\"a.gif\"> ";
+        << TagRow{.file = "a.gif", .typed = {"Text4=7"}, .expected = "<IMG SRC=\"a.gif\"> "};
 }
 
 void TestImageDialog::tag()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, alt);
-    QFETCH(QList<int>, tick);
-    QFETCH(QStringList, typed);
-    QFETCH(QList<int>, untick);
-    QFETCH(QString, expected);
+    QFETCH(TagRow, row);
+    const auto& [file, alt, tick, typed, untick, expected] = row;
 
     EditorFixture f;
     f.Start();
@@ -175,37 +192,41 @@ void TestImageDialog::optionEnablesItsControls()
     }
 }
 
+void TestImageDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    AddCloseButtonRows("Command3", "Command2");
+}
+
 void TestImageDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        ImageDialog* dialog = &Open(f);
-        dialog->Text1->setText("x.gif");
-        dialog->Text3->setText("alt");
-        for (QCheckBox* check : dialog->Check1)
-            check->click();
-        dialog->Text2->setText("5");
-        dialog->Combo1->setCurrentIndex(4);
-        dialog->findChild<QPushButton*>(closeBy)->click();
-        QVERIFY(!f.editor().form6);
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    ImageDialog* dialog = &Open(f);
+    dialog->Text1->setText("x.gif");
+    dialog->Text3->setText("alt");
+    for (QCheckBox* check : dialog->Check1)
+        check->click();
+    dialog->Text2->setText("5");
+    dialog->Combo1->setCurrentIndex(4);
+    dialog->findChild<QPushButton*>(closeBy)->click();
+    QVERIFY(!f.editor().form6);
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("画像"));
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text3->text(), QString());
-        for (QCheckBox* check : dialog->Check1)
-            QVERIFY(!check->isChecked());
-        for (QLineEdit* box : {dialog->Text2, dialog->Text4, dialog->Text5, dialog->Text6, dialog->Text7}) {
-            QCOMPARE(box->text(), QStringLiteral("0"));
-            QVERIFY(!box->isEnabled());
-            QVERIFY(box->alignment() & Qt::AlignRight);
-        }
-        QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("top"));
-        QCOMPARE(dialog->Combo1->count(), 5);
-        QCOMPARE(dialog->Combo1->itemText(4), QStringLiteral("right"));
-        QVERIFY(dialog->Combo1->isEditable() && !dialog->Combo1->isEnabled());
+    dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("画像"));
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text3->text(), QString());
+    for (QCheckBox* check : dialog->Check1)
+        QVERIFY(!check->isChecked());
+    for (QLineEdit* box : {dialog->Text2, dialog->Text4, dialog->Text5, dialog->Text6, dialog->Text7}) {
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        QVERIFY(!box->isEnabled());
+        QVERIFY(box->alignment() & Qt::AlignRight);
     }
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("top"));
+    QCOMPARE(dialog->Combo1->count(), 5);
+    QCOMPARE(dialog->Combo1->itemText(4), QStringLiteral("right"));
+    QVERIFY(dialog->Combo1->isEditable() && !dialog->Combo1->isEnabled());
 }
 
 QTEST_MAIN(TestImageDialog)

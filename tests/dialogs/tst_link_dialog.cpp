@@ -16,6 +16,7 @@ class TestLinkDialog : public QObject {
 private slots:
     void tag_data();
     void tag();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -23,45 +24,66 @@ namespace {
 
 LinkDialog& Open(EditorFixture& f) { return f.OpenByMenu<LinkDialog>("リンク", &Editor::form8); }
 
+// What is typed into the dialog, the document it works on, and the document after OK.
+struct TagRow {
+    QString address{};
+    QString keyword{};
+    QString frame{};  // chosen from the list when it is there, else typed
+    QString text{};
+    int selStart = 0;
+    int selLength = 0;
+    QString expected{};
+};
+
 }  // namespace
 
 void TestLinkDialog::tag_data()
 {
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("keyword");
-    QTest::addColumn<QString>("frame");  // chosen from the list when it is there, else typed
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TagRow>("row");
 
     QTest::newRow("address only, nothing selected")
-        << "b.html" << "" << "" << "ab" << 1 << 0 << "a<A HREF=\"b.html\"></A>b";
-    QTest::newRow("selection wrapped") << "b.html" << "" << "" << "go here" << 3 << 4
-                                       << "go <A HREF=\"b.html\">here</A>";
-    QTest::newRow("keyword only starts with #") << "" << "top" << "" << "x" << 0 << 1 << "<A HREF=\"#top\">x</A>";
-    QTest::newRow("address and keyword") << "b.html" << "sec2" << "" << "x" << 0 << 1
-                                         << "<A HREF=\"b.html#sec2\">x</A>";
-    QTest::newRow("frame target _top") << "b.html" << "" << "_top" << "x" << 0 << 1
-                                       << "<A HREF=\"b.html\" TARGET=\"_top\">x</A>";
-    QTest::newRow("all three parts") << "../../web/c.htm" << "k" << "top" << "x" << 0 << 1
-                                     << "<A HREF=\"../../web/c.htm#k\" TARGET=\"top\">x</A>";
-    QTest::newRow("typed frame name") << "b.html" << "" << "main" << "" << 0 << 0
-                                      << "<A HREF=\"b.html\" TARGET=\"main\"></A>";
-    QTest::newRow("all empty") << "" << "" << "" << "" << 0 << 0 << "<A HREF=\"\"></A>";
+        << TagRow{.address = "b.html", .text = "ab", .selStart = 1, .expected = "a<A HREF=\"b.html\"></A>b"};
+    QTest::newRow("selection wrapped")
+        << TagRow{.address = "b.html",
+                  .text = "go here",
+                  .selStart = 3,
+                  .selLength = 4,
+                  .expected = "go <A HREF=\"b.html\">here</A>"};
+    QTest::newRow("keyword only starts with #")
+        << TagRow{.keyword = "top", .text = "x", .selLength = 1, .expected = "<A HREF=\"#top\">x</A>"};
+    QTest::newRow("address and keyword")
+        << TagRow{.address = "b.html",
+                  .keyword = "sec2",
+                  .text = "x",
+                  .selLength = 1,
+                  .expected = "<A HREF=\"b.html#sec2\">x</A>"};
+    QTest::newRow("frame target _top")
+        << TagRow{.address = "b.html",
+                  .frame = "_top",
+                  .text = "x",
+                  .selLength = 1,
+                  .expected = "<A HREF=\"b.html\" TARGET=\"_top\">x</A>"};
+    QTest::newRow("all three parts")
+        << TagRow{.address = "../../web/c.htm",
+                  .keyword = "k",
+                  .frame = "top",
+                  .text = "x",
+                  .selLength = 1,
+                  .expected = "<A HREF=\"../../web/c.htm#k\" TARGET=\"top\">x</A>"};
+    QTest::newRow("typed frame name")
+        << TagRow{.address = "b.html", .frame = "main", .expected = "<A HREF=\"b.html\" TARGET=\"main\"></A>"};
+    QTest::newRow("all empty") << TagRow{.expected = "<A HREF=\"\"></A>"};
     QTest::newRow("values are neither trimmed nor escaped")
-        << " a&b.html " << " k " << " f " << "" << 0 << 0 << "<A HREF=\" a&b.html # k \" TARGET=\" f \"></A>";
+        << TagRow{.address = " a&b.html ",
+                  .keyword = " k ",
+                  .frame = " f ",
+                  .expected = "<A HREF=\" a&b.html # k \" TARGET=\" f \"></A>"};
 }
 
 void TestLinkDialog::tag()
 {
-    QFETCH(QString, address);
-    QFETCH(QString, keyword);
-    QFETCH(QString, frame);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
+    QFETCH(TagRow, row);
+    const auto& [address, keyword, frame, text, selStart, selLength, expected] = row;
 
     EditorFixture f;
     f.Start();
@@ -77,35 +99,38 @@ void TestLinkDialog::tag()
         dialog.Combo1->setEditText(frame);
     dialog.Command2->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, address);
     // The link dialog gives the text area the focus.
     QCOMPARE(f.form1().focusWidget(), &f.text1());
     QVERIFY(!f.editor().form8);
 }
 
+void TestLinkDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    AddCloseButtonRows("Command2", "Command3");
+}
+
 void TestLinkDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command2", "Command3"}) {
-        EditorFixture f;
-        f.Start();
-        LinkDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("リンク"));
-        dialog->Text1->setText("a.html");
-        dialog->Text3->setText("k");
-        dialog->Combo1->setCurrentIndex(1);
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    LinkDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("リンク"));
+    dialog->Text1->setText("a.html");
+    dialog->Text3->setText("k");
+    dialog->Combo1->setCurrentIndex(1);
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text1->text(), QString());
-        QCOMPARE(dialog->Text3->text(), QString());
-        QCOMPARE(dialog->Combo1->currentText(), QString());
-        QCOMPARE(dialog->Combo1->count(), 2);
-        QCOMPARE(dialog->Combo1->itemText(0), QStringLiteral("top"));
-        QCOMPARE(dialog->Combo1->itemText(1), QStringLiteral("_top"));
-        QVERIFY(dialog->Combo1->isEditable());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text1->text(), QString());
+    QCOMPARE(dialog->Text3->text(), QString());
+    QCOMPARE(dialog->Combo1->currentText(), QString());
+    QCOMPARE(dialog->Combo1->count(), 2);
+    QCOMPARE(dialog->Combo1->itemText(0), QStringLiteral("top"));
+    QCOMPARE(dialog->Combo1->itemText(1), QStringLiteral("_top"));
+    QVERIFY(dialog->Combo1->isEditable());
 }
 
 QTEST_MAIN(TestLinkDialog)

@@ -19,6 +19,7 @@ private slots:
     void tag_data();
     void tag();
     void nextFileOptionEnablesTheFileControls();
+    void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
 
@@ -26,39 +27,51 @@ namespace {
 
 RefreshDialog& Open(EditorFixture& f) { return f.OpenByMenu<RefreshDialog>("ダイナミックドキュメント", &Editor::form10); }
 
+// What is typed into the dialog, the document it works on, and the document after OK.
+struct TagRow {
+    QString seconds{};
+    QString file{};
+    int clicks = 0;  // clicks on the next-file option
+    QString text{};
+    int selStart = 0;
+    int selLength = 0;
+    QString expected{};
+};
+
 }  // namespace
 
 void TestRefreshDialog::tag_data()
 {
-    QTest::addColumn<QString>("seconds");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("clicks");  // clicks on the next-file option
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TagRow>("row");
 
     const QString head = QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"");
-    QTest::newRow("seconds alone") << "5" << "" << 0 << "" << 0 << 0 << head + "5\">";
-    QTest::newRow("with the next file") << "5" << "next.html" << 1 << "" << 0 << 0 << head + "5;URL=next.html\">";
-    QTest::newRow("ticked with an empty file") << "5" << "" << 1 << "" << 0 << 0 << head + "5;URL=\">";
-    QTest::newRow("file chosen then unticked") << "5" << "next.html" << 2 << "" << 0 << 0 << head + "5\">";
-    QTest::newRow("empty seconds") << "" << "" << 0 << "" << 0 << 0 << head + "\">";
-    QTest::newRow("values go in as typed") << " ten " << " n.htm " << 1 << "" << 0 << 0
-                                           << head + " ten ;URL= n.htm \">";
-    QTest::newRow("replaces the selection") << "3" << "" << 0 << "a OLD b" << 2 << 3 << "a " + head + "3\"> b";
-    QTest::newRow("at the caret") << "3" << "" << 0 << "ab" << 1 << 0 << "a" + head + "3\">b";
+    QTest::newRow("seconds alone") << TagRow{.seconds = "5", .expected = head + "5\">"};
+    QTest::newRow("with the next file")
+        << TagRow{.seconds = "5", .file = "next.html", .clicks = 1, .expected = head + "5;URL=next.html\">"};
+    QTest::newRow("ticked with an empty file")
+        << TagRow{.seconds = "5", .clicks = 1, .expected = head + "5;URL=\">"};
+    QTest::newRow("file chosen then unticked")
+        << TagRow{.seconds = "5", .file = "next.html", .clicks = 2, .expected = head + "5\">"};
+    QTest::newRow("empty seconds") << TagRow{.expected = head + "\">"};
+    QTest::newRow("values go in as typed")
+        << TagRow{.seconds = " ten ",
+                  .file = " n.htm ",
+                  .clicks = 1,
+                  .expected = head + " ten ;URL= n.htm \">"};
+    QTest::newRow("replaces the selection")
+        << TagRow{.seconds = "3",
+                  .text = "a OLD b",
+                  .selStart = 2,
+                  .selLength = 3,
+                  .expected = "a " + head + "3\"> b"};
+    QTest::newRow("at the caret")
+        << TagRow{.seconds = "3", .text = "ab", .selStart = 1, .expected = "a" + head + "3\">b"};
 }
 
 void TestRefreshDialog::tag()
 {
-    QFETCH(QString, seconds);
-    QFETCH(QString, file);
-    QFETCH(int, clicks);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
+    QFETCH(TagRow, row);
+    const auto& [seconds, file, clicks, text, selStart, selLength, expected] = row;
 
     EditorFixture f;
     f.Start();
@@ -74,9 +87,7 @@ void TestRefreshDialog::tag()
     }
     dialog.Command3->click();
 
-    QCOMPARE(f.text1().Text(), expected);
-    QCOMPARE(f.text1().SelStart(), qsizetype(selStart + selLength + expected.size() - text.size()));
-    QCOMPARE(f.state().Modified, 1);
+    f.VerifyInsertedAtCaret(text, selStart, selLength, expected);
     QCOMPARE(f.state().InputText, QStringLiteral("untouched"));
     QCOMPARE(f.form1().focusWidget(), f.form1().menuBar());
     QVERIFY(!f.editor().form10);
@@ -103,25 +114,29 @@ void TestRefreshDialog::nextFileOptionEnablesTheFileControls()
     QCOMPARE(dialog.Text1->text(), QStringLiteral("next.html"));
 }
 
+void TestRefreshDialog::eachOpeningStartsFromTheInitialState_data()
+{
+    AddCloseButtonRows("Command3", "Command2");
+}
+
 void TestRefreshDialog::eachOpeningStartsFromTheInitialState()
 {
-    for (const char* closeBy : {"Command3", "Command2"}) {
-        EditorFixture f;
-        f.Start();
-        RefreshDialog* dialog = &Open(f);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("ダイナミックドキュメント"));
-        dialog->Text2->setText("5");
-        dialog->Check1->click();
-        dialog->Text1->setText("n.html");
-        dialog->findChild<QPushButton*>(closeBy)->click();
+    QFETCH(QString, closeBy);
+    EditorFixture f;
+    f.Start();
+    RefreshDialog* dialog = &Open(f);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("ダイナミックドキュメント"));
+    dialog->Text2->setText("5");
+    dialog->Check1->click();
+    dialog->Text1->setText("n.html");
+    dialog->findChild<QPushButton*>(closeBy)->click();
 
-        dialog = &Open(f);
-        QCOMPARE(dialog->Text2->text(), QString());
-        QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
-        QVERIFY(!dialog->Check1->isChecked());
-        QCOMPARE(dialog->Text1->text(), QString());
-        QVERIFY(!dialog->Text1->isEnabled() && !dialog->Command1->isEnabled() && !dialog->fr->isEnabled());
-    }
+    dialog = &Open(f);
+    QCOMPARE(dialog->Text2->text(), QString());
+    QVERIFY(dialog->Text2->alignment() & Qt::AlignRight);
+    QVERIFY(!dialog->Check1->isChecked());
+    QCOMPARE(dialog->Text1->text(), QString());
+    QVERIFY(!dialog->Text1->isEnabled() && !dialog->Command1->isEnabled() && !dialog->fr->isEnabled());
 }
 
 QTEST_MAIN(TestRefreshDialog)

@@ -3,6 +3,12 @@
 // forward with its contents; the browse buttons fill their boxes; several
 // dialogs and the colour picker work side by side on the document as it
 // stands; every box is named for assistive technology; no caption is clipped.
+#include "dialogs/bgm_dialog.h"
+#include "dialogs/color_picker.h"
+#include "dialogs/font_dialog.h"
+#include "dialogs/image_dialog.h"
+#include "dialogs/link_dialog.h"
+#include "dialogs/refresh_dialog.h"
 #include "editor_fixture.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
@@ -20,8 +26,8 @@
 class TestTagDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void paletteRule_data();
-    void paletteRule();
+    void closeRunsRestoreToolbox_data();
+    void closeRunsRestoreToolbox();
     void openingAgainBringsTheOpenDialogForward_data();
     void openingAgainBringsTheOpenDialogForward();
     void browseFillsTheBox_data();
@@ -33,11 +39,18 @@ private slots:
 
 namespace {
 
+// The open window of an editor slot, whatever its class.
+template <auto Slot>
+QWidget* OpenWindow(Editor& editor)
+{
+    return (editor.*Slot).data();
+}
+
 struct DialogCase {
     const char* name;
     const char* menuItem;
     const char* key;
-    QPointer<QWidget> Editor::*slot;
+    QWidget* (*window)(Editor&);
     const char* ok;
     const char* cancel;
     const char* box;  // a text box to type into
@@ -45,14 +58,14 @@ struct DialogCase {
 };
 
 const DialogCase kDialogs[] = {
-    {"image", "画像", "img", &Editor::form6, "Command3", "Command2", "Text1", true},
-    {"font", "フォント", "font", &Editor::form4, "Command2", "Command3", "Text2", true},
-    {"link", "リンク", "link", &Editor::form8, "Command2", "Command3", "Text1", true},
-    {"bgm", "BGM", "bgm", &Editor::form7, "Command3", "Command2", "Text1", true},
-    {"dynamic document", "ダイナミックドキュメント", "ref", &Editor::form10, "Command3", "Command2", "Text2", false},
+    {"image", "画像", "img", OpenWindow<&Editor::form6>, "Command3", "Command2", "Text1", true},
+    {"font", "フォント", "font", OpenWindow<&Editor::form4>, "Command2", "Command3", "Text2", true},
+    {"link", "リンク", "link", OpenWindow<&Editor::form8>, "Command2", "Command3", "Text1", true},
+    {"bgm", "BGM", "bgm", OpenWindow<&Editor::form7>, "Command3", "Command2", "Text1", true},
+    {"dynamic document", "ダイナミックドキュメント", "ref", OpenWindow<&Editor::form10>, "Command3", "Command2", "Text2", false},
 };
 
-QWidget* Dialog(EditorFixture& f, const DialogCase& c) { return (f.editor().*c.slot).data(); }
+QWidget* Dialog(EditorFixture& f, const DialogCase& c) { return c.window(f.editor()); }
 
 void AddDialogColumn()
 {
@@ -61,7 +74,7 @@ void AddDialogColumn()
 
 }  // namespace
 
-void TestTagDialogs::paletteRule_data()
+void TestTagDialogs::closeRunsRestoreToolbox_data()
 {
     AddDialogColumn();
     QTest::addColumn<bool>("fromPalette");
@@ -80,7 +93,7 @@ void TestTagDialogs::paletteRule_data()
     }
 }
 
-void TestTagDialogs::paletteRule()
+void TestTagDialogs::closeRunsRestoreToolbox()
 {
     QFETCH(int, dialog);
     QFETCH(bool, fromPalette);
@@ -226,7 +239,8 @@ void TestTagDialogs::twoDialogsAndThePickerAtOnce()
     link->findChild<QLineEdit*>("Text1")->setText("b.html");
     link->findChild<QPushButton*>("Command2")->click();
     QCOMPARE(f.text1().Text(), QStringLiteral("one <A HREF=\"b.html\">two</A>"));
-    // The palette is back although the font dialog is still open (the rule).
+    // The palette is back although the font dialog is still open: each tag
+    // dialog's close runs RestoreToolbox.
     QVERIFY(PaletteVisible(f.editor()));
     QVERIFY(font->isVisible() && picker->isVisible());
 

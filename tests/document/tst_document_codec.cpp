@@ -1,5 +1,4 @@
 #include "document/document_codec.h"
-#include "document/encoding_detection.h"
 #include "document/iso2022jp.h"
 
 #include <QRandomGenerator>
@@ -8,6 +7,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(LineEnd)
 
 namespace {
 
@@ -15,21 +15,45 @@ namespace {
 QString held(uchar byte) { return QString(QChar(char16_t(0xDC00 + byte))); }
 QString unit(char16_t u) { return QString(QChar(u)); }
 
-// What saving an unchanged file must give, from the line rules alone: a lone CR
-// becomes CR LF, the final break goes and one CR LF is added. Done on bytes,
-// which is right wherever CR and LF bytes are never part of another
-// character, that is for every encoding but UTF-16.
+// The document's text with its breaks written as characters.
+QString shown(const DocumentText& doc) { return ToDocumentText(doc); }
+
+// What saving an unchanged file must give: every break as it was read, but a
+// lone CR in the style, and a final break in the style where the file had
+// none. The style is LF when lone LFs outnumber CR LFs. Done on units (bytes,
+// or 16-bit units for UTF-16), which is right wherever CR and LF units are
+// never part of another character.
+template <typename Unit>
+std::vector<Unit> savedUnits(const std::vector<Unit>& file, bool oddByteLast)
+{
+    qsizetype crLf = 0, lf = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == Unit('\n'))
+            ++(i > 0 && file[i - 1] == Unit('\r') ? crLf : lf);
+    }
+    const bool lfStyle = lf > crLf;
+    std::vector<Unit> out;
+    auto style = [&] {
+        if (!lfStyle)
+            out.push_back(Unit('\r'));
+        out.push_back(Unit('\n'));
+    };
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == Unit('\r') && (i + 1 == file.size() || file[i + 1] != Unit('\n')))
+            style();
+        else
+            out.push_back(file[i]);
+    }
+    // A file that ends in a break keeps it; an odd byte after it is the last line.
+    if (oddByteLast || out.empty() || out.back() != Unit('\n'))
+        style();
+    return out;
+}
+
 QByteArray savedBytes(const QByteArray& file)
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < file.size(); ++i) {
-        out += file[i];
-        if (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n'))
-            out += '\n';
-    }
-    if (out.endsWith("\r\n"))
-        out.chop(2);
-    return out + "\r\n";
+    const std::vector<char> units = savedUnits(std::vector<char>(file.begin(), file.end()), false);
+    return QByteArray(units.data(), qsizetype(units.size()));
 }
 
 // The same for UTF-16 after its mark, on 16-bit units. An odd last byte stays
@@ -45,46 +69,19 @@ QByteArray savedUtf16Bytes(const QByteArray& file, bool bigEndian)
     for (; i + 1 < file.size(); i += 2)
         units.push_back(unitAt(i));
     const QByteArray oddByte = file.mid(i);
-    std::vector<char16_t> lines;
-    for (size_t k = 0; k < units.size(); ++k) {
-        lines.push_back(units[k]);
-        if (units[k] == u'\r' && (k + 1 == units.size() || units[k + 1] != u'\n'))
-            lines.push_back(u'\n');
-    }
-    if (oddByte.isEmpty() && lines.size() >= 2 && lines.back() == u'\n' && lines[lines.size() - 2] == u'\r')
-        lines.resize(lines.size() - 2);
     QByteArray out = file.left(2);
-    auto put = [&](char16_t u) {
+    for (char16_t u : savedUnits(units, !oddByte.isEmpty())) {
         const char high = char(u >> 8), low = char(u & 0xFF);
         out += bigEndian ? high : low;
         out += bigEndian ? low : high;
-    };
-    for (char16_t u : lines)
-        put(u);
-    out += oddByte;
-    put(u'\r');
-    put(u'\n');
-    return out;
-}
-
-// True when two CP932 byte strings differ only in two-byte codes that read as
-// the same character: a file that spells one character in two ways can only
-// be saved with one of them.
-bool differOnlyInSpelling(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i] == b[i])
-            continue;
-        // Two codes for one character never share a lead byte, so a code starts here.
-        const QString x = DecodeDocumentAs(a.mid(i, 2), TextEncoding::Cp932).text,
-                      y = DecodeDocumentAs(b.mid(i, 2), TextEncoding::Cp932).text;
-        if (x.size() != 1 || x != y || x[0].isSurrogate())
-            return false;
-        ++i;
     }
-    return true;
+    if (!oddByte.isEmpty()) {
+        // The final break goes after the odd byte.
+        const QByteArray brk = out.right(out.endsWith(bigEndian ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\0\n\0", 4)) ? 4 : 2);
+        out.chop(brk.size());
+        out += oddByte + brk;
+    }
+    return out;
 }
 
 // Whether every escape sequence of an ISO-2022-JP file changes the set in
@@ -312,30 +309,44 @@ private slots:
 void TestDocumentCodec::readingLineRule_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text");  // breaks as the document shows them
+    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<int>("lines");
 
-    QTest::newRow("empty file") << QByteArray() << QString();
-    QTest::newRow("final CR LF dropped") << QByteArray("a\r\n") << u"a"_qs;
-    QTest::newRow("two final breaks leave one") << QByteArray("a\r\n\r\n") << u"a\r\n"_qs;
-    QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << u"a\r\nb"_qs;
-    QTest::newRow("lone LF stays in its line") << QByteArray("a\nb") << u"a\nb"_qs;
-    QTest::newRow("final lone CR dropped") << QByteArray("a\r") << u"a"_qs;
-    QTest::newRow("final LF kept") << QByteArray("a\n") << u"a\n"_qs;
-    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs;
-    QTest::newRow("LF CR") << QByteArray("\n\rx") << u"\n\r\nx"_qs;
-    QTest::newRow("only a break") << QByteArray("\r\n") << QString();
-    QTest::newRow("lone CRs in a row") << QByteArray("\r\r\r") << u"\r\n\r\n"_qs;
+    const LineEnd crLf = LineEnd::CrLf, lf = LineEnd::Lf;
+    QTest::newRow("empty file") << QByteArray() << QString() << crLf << 1;
+    QTest::newRow("final CR LF dropped") << QByteArray("a\r\n") << u"a"_qs << crLf << 1;
+    QTest::newRow("two final breaks leave one") << QByteArray("a\r\n\r\n") << u"a\r\n"_qs << crLf << 2;
+    QTest::newRow("lone CR ends a line in the style") << QByteArray("a\rb") << u"a\r\nb"_qs << crLf << 2;
+    QTest::newRow("lone LF ends a line") << QByteArray("a\nb") << u"a\nb"_qs << lf << 2;
+    QTest::newRow("final lone CR dropped") << QByteArray("a\r") << u"a"_qs << crLf << 1;
+    QTest::newRow("final LF dropped") << QByteArray("a\n") << u"a"_qs << lf << 1;
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs << crLf << 3;
+    QTest::newRow("LF CR in an LF file") << QByteArray("\n\rx") << u"\n\nx"_qs << lf << 3;
+    QTest::newRow("as many LF as CR LF is CR LF") << QByteArray("a\nb\r\nc") << u"a\nb\r\nc"_qs << crLf << 3;
+    QTest::newRow("more LF than CR LF is LF") << QByteArray("a\nb\r\nc\n") << u"a\nb\r\nc"_qs << lf << 3;
+    QTest::newRow("lone CRs do not count") << QByteArray("a\r\r\rb\n") << u"a\n\n\nb"_qs << lf << 4;
+    QTest::newRow("only a break") << QByteArray("\r\n") << QString() << crLf << 1;
+    QTest::newRow("lone CRs in a row") << QByteArray("\r\r\r") << u"\r\n\r\n"_qs << crLf << 3;
+    QTest::newRow("U+2028 is a character, U+2029 a break")
+        << QByteArray("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c") << u"a\u2028b\u2029c"_qs << crLf << 2;
     QTest::newRow("UTF-16LE breaks are units")
-        << QByteArray("\xFF\xFE" "a\0\r\0b\0\n\0\r\0\n\0\r\0", 16) << u"a\r\nb\n\r\n"_qs;
+        << QByteArray("\xFF\xFE" "a\0\r\0b\0\n\0\r\0\n\0\r\0", 16) << u"a\r\nb\n\r\n"_qs << crLf << 4;
     QTest::newRow("UTF-16BE breaks are units")
-        << QByteArray("\xFE\xFF\0a\0\r\0\n\0\r", 10) << u"a\r\n"_qs;
+        << QByteArray("\xFE\xFF\0a\0\r\0\n\0\r", 10) << u"a\r\n"_qs << crLf << 2;
 }
 
 void TestDocumentCodec::readingLineRule()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
-    QCOMPARE(DecodeDocument(file).text, text);
+    QFETCH(LineEnd, lineEnd);
+    QFETCH(int, lines);
+    const DecodedDocument doc = DecodeDocument(file);
+    QCOMPARE(shown(doc), text);
+    QCOMPARE(doc.lineEnd, lineEnd);
+    QCOMPARE(doc.text.count(QChar(kLineBreak)) + 1, lines);
+    QVERIFY(!doc.text.contains(u'\r') && !doc.text.contains(u'\n'));
 }
 
 void TestDocumentCodec::writing_data()
@@ -383,7 +394,7 @@ void TestDocumentCodec::writing()
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, bytes);
     if (readsBack)
-        QCOMPARE(DecodeDocument(encoded.bytes).text, text);
+        QCOMPARE(shown(DecodeDocument(encoded.bytes)), text);
 }
 
 void TestDocumentCodec::realFiles_data()
@@ -460,15 +471,13 @@ void TestDocumentCodec::realFiles()
 
     const DecodedDocument doc = DecodeDocument(file);
     QCOMPARE(doc.encoding, encoding);
-    QCOMPARE(doc.text, text);
+    QCOMPARE(shown(doc), text);
     const bool utf16 = encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
     const QByteArray expected = utf16 ? savedUtf16Bytes(file, encoding == TextEncoding::Utf16BeBom)
                                       : savedBytes(file);
     Iso2022JpEscapes escapes;
     DecodeIso2022Jp(file, &escapes);
-    const EncodedDocument saved = encoding == TextEncoding::Iso2022Jp
-        ? EncodeIso2022Jp(doc.text, u"\r\n", escapes)
-        : EncodeDocument(doc.text, doc.encoding);
+    const EncodedDocument saved = EncodeDocument(doc, doc.encoding, &escapes);
     QVERIFY(saved.ok());
     QCOMPARE(saved.bytes, expected);
 }
@@ -480,18 +489,15 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
     for (int round = 0; round < 4000; ++round) {
         const QByteArray file = generator.next();
         const DecodedDocument doc = DecodeDocument(file);
-        // The quick way for UTF-8 gives the same answer as the full order.
-        QCOMPARE(doc.encoding, DecideEncoding(file));
-        // CP932 characters with several codes are written as the file had them.
-        const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding, FindCp932Spellings(file));
+        QCOMPARE(DetectEncoding(file), doc.encoding);
+        // CP932 characters with several codes are written as the file had them, place by place.
+        const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
         const QByteArray expected = savedBytes(file);
-        if (saved.ok() && saved.bytes != expected && doc.encoding == TextEncoding::Cp932
-            && differOnlyInSpelling(saved.bytes, expected))
-            continue;
         // Escapes that change nothing (one right after another, or switching
         // to the set already in use) cannot be kept; the text must be.
-        if (saved.ok() && doc.encoding == TextEncoding::Iso2022Jp && !hasOnlyNeededEscapes(file)
-            && DecodeDocumentAs(saved.bytes, TextEncoding::Iso2022Jp).text == doc.text)
+        if (saved.ok() && saved.bytes != expected && doc.encoding == TextEncoding::Iso2022Jp
+            && !hasOnlyNeededEscapes(file)
+            && DecodeDocument(saved.bytes, TextEncoding::Iso2022Jp).text == doc.text)
             continue;
         if (!saved.ok() || saved.bytes != expected) {
             QFAIL(qPrintable(QStringLiteral("round %1, read as %2: %3\nsaved %4")
@@ -528,7 +534,7 @@ void TestDocumentCodec::randomUtf16FilesSaveAsTheyWereRead()
             file += char(rng.bounded(0x80, 0x100));
         const DecodedDocument doc = DecodeDocument(file);
         QCOMPARE(doc.encoding, bigEndian ? TextEncoding::Utf16BeBom : TextEncoding::Utf16LeBom);
-        const EncodedDocument saved = EncodeDocument(doc.text, doc.encoding);
+        const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
         QVERIFY2(saved.ok(), file.toHex(' '));
         QCOMPARE(saved.bytes, savedUtf16Bytes(file, bigEndian));
     }
@@ -544,7 +550,7 @@ void TestDocumentCodec::brokenEucJpIsReadAsCp932()
     const QByteArray broken = QByteArray(euc).insert(20, '\xFF');
     const DecodedDocument doc = DecodeDocument(broken);
     QCOMPARE(doc.encoding, TextEncoding::Cp932);
-    QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, broken);
+    QCOMPARE(EncodeDocument(doc, doc.encoding).bytes, broken);
 }
 
 void TestDocumentCodec::unencodable_data()
@@ -610,15 +616,15 @@ void TestDocumentCodec::utf16BytesThatCannotBeHeld()
 
     const DecodedDocument doc = DecodeDocument(file);
     QCOMPARE(doc.text, text);
-    QCOMPARE(EncodeDocument(doc.text, doc.encoding).unencodableAt, qsizetype(1));
+    QCOMPARE(EncodeDocument(doc, doc.encoding).unencodableAt, qsizetype(1));
 }
 
 void TestDocumentCodec::cp932Duplicates_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("canonical");  // as written without the file's spellings
-    QTest::addColumn<QByteArray>("respelled");  // as written with them
+    QTest::addColumn<QByteArray>("canonical");  // as new text is written
+    QTest::addColumn<QByteArray>("respelled");  // as the document writes it back
 
     auto row = [](const char* name, const QByteArray& file, const QString& text, const QByteArray& canonical) {
         QTest::newRow(name) << file << text << canonical << file;
@@ -637,10 +643,12 @@ void TestDocumentCodec::cp932Duplicates_data()
     row("NEC because", "\x87\x9A", u"∵"_qs, "\x81\xE6");
     row("IBM kabushiki", "\xFA\x58", u"㈱"_qs, "\x87\x8A");
     row("NEC row 13 integral", "\x87\x92", u"∫"_qs, "\x81\xE7");
-    QTest::newRow("mixed spellings: the first wins")
-        << QByteArray("\xFA\x4A\x87\x54") << u"ⅠⅠ"_qs << QByteArray("\x87\x54\x87\x54") << QByteArray("\xFA\x4A\xFA\x4A");
-    QTest::newRow("mixed spellings: a usual first keeps them usual")
-        << QByteArray("\x87\x54\xFA\x4A") << u"ⅠⅠ"_qs << QByteArray("\x87\x54\x87\x54") << QByteArray("\x87\x54\x87\x54");
+    // Each place keeps its own code: a page may spell one character both ways.
+    row("both spellings, IBM first", "\xFA\x4A\x87\x54", u"ⅠⅠ"_qs, "\x87\x54\x87\x54");
+    row("both spellings, usual first", "\x87\x54\xFA\x4A", u"ⅠⅠ"_qs, "\x87\x54\x87\x54");
+    row("JIS and NEC row 13 twins", "\x81\xE0\x87\x90\x81\xDF\x87\x91\x81\xE7\x87\x92", u"≒≒≡≡∫∫"_qs,
+        "\x81\xE0\x81\xE0\x81\xDF\x81\xDF\x81\xE7\x81\xE7");
+    row("held byte before a twin", "\x84\xFA\x4E", held(0x84) + u"Ⅴ"_qs, "\x84\x87\x58");
 }
 
 void TestDocumentCodec::cp932Duplicates()
@@ -652,12 +660,11 @@ void TestDocumentCodec::cp932Duplicates()
 
     const QByteArray wholeFile = "<p>" + file + "</p>\r\n";
     // Some of these codes also read as EUC-JP; what is tested here is CP932.
-    const DecodedDocument doc = DecodeDocumentAs(wholeFile, TextEncoding::Cp932);
+    const DecodedDocument doc = DecodeDocument(wholeFile, TextEncoding::Cp932);
     QCOMPARE(doc.encoding, TextEncoding::Cp932);
     QCOMPARE(doc.text, u"<p>"_qs + text + u"</p>"_qs);
     QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, "<p>" + canonical + "</p>\r\n");
-    const Cp932Spellings spellings = FindCp932Spellings(wholeFile);
-    QCOMPARE(EncodeDocument(doc.text, doc.encoding, spellings).bytes, "<p>" + respelled + "</p>\r\n");
+    QCOMPARE(EncodeDocument(doc, doc.encoding).bytes, "<p>" + respelled + "</p>\r\n");
 }
 
 QTEST_APPLESS_MAIN(TestDocumentCodec)

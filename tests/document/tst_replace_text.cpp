@@ -13,54 +13,106 @@ private slots:
     void pathToReference();
 };
 
+namespace {
+
+// A replacement: the text, what is found and put in its place, the count limit
+// (none: no limit given), the text afterwards and how many were replaced.
+struct ReplaceRow {
+    QString text{};
+    QString find{};
+    QString replacement{};
+    QVariant count{};
+    QString expected{};
+    qsizetype replaced = 0;
+};
+
+}  // namespace
+
 void TestReplaceText::replaceText_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("find");
-    QTest::addColumn<QString>("replacement");
-    QTest::addColumn<QVariant>("count");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<qsizetype>("replaced");
+    QTest::addColumn<ReplaceRow>("row");
 
-    const QVariant none;
-    QTest::newRow("all occurrences") << "a-a-a" << "a" << "b" << none << "b-b-b" << qsizetype(3);
-    QTest::newRow("count 2 stops after two") << "a-a-a" << "a" << "b" << QVariant(2) << "b-b-a" << qsizetype(2);
-    QTest::newRow("count 0 means no limit") << "a-a-a" << "a" << "b" << QVariant(0) << "b-b-b" << qsizetype(3);
-    QTest::newRow("count -1 means no limit") << "a-a-a" << "a" << "b" << QVariant(-1) << "b-b-b" << qsizetype(3);
+    QTest::newRow("all occurrences")
+        << ReplaceRow{.text = "a-a-a", .find = "a", .replacement = "b", .expected = "b-b-b", .replaced = 3};
+    QTest::newRow("count 2 stops after two")
+        << ReplaceRow{.text = "a-a-a", .find = "a", .replacement = "b", .count = 2, .expected = "b-b-a", .replaced = 2};
+    QTest::newRow("count 0 means no limit")
+        << ReplaceRow{.text = "a-a-a", .find = "a", .replacement = "b", .count = 0, .expected = "b-b-b", .replaced = 3};
+    QTest::newRow("count -1 means no limit")
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "b",
+                      .count = -1,
+                      .expected = "b-b-b",
+                      .replaced = 3};
     QTest::newRow("non-numeric count means no limit")
-        << "a-a-a" << "a" << "b" << QVariant(QStringLiteral("abc")) << "b-b-b" << qsizetype(3);
-    QTest::newRow("numeric text count") << "a-a-a" << "a" << "b" << QVariant(QStringLiteral(" 1 ")) << "b-a-a"
-                                        << qsizetype(1);
-    QTest::newRow("fractional count to even") << "a-a-a" << "a" << "b" << QVariant(2.5) << "b-b-a" << qsizetype(2);
-    QTest::newRow("count above occurrences") << "a-a-a" << "a" << "b" << QVariant(10) << "b-b-b" << qsizetype(3);
-    QTest::newRow("replacement containing find ends") << "aXa" << "a" << "aa" << none << "aaXaa" << qsizetype(2);
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "b",
+                      .count = QStringLiteral("abc"),
+                      .expected = "b-b-b",
+                      .replaced = 3};
+    QTest::newRow("numeric text count")
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "b",
+                      .count = QStringLiteral(" 1 "),
+                      .expected = "b-a-a",
+                      .replaced = qsizetype(1)};
+    QTest::newRow("fractional count to even")
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "b",
+                      .count = 2.5,
+                      .expected = "b-b-a",
+                      .replaced = 2};
+    QTest::newRow("count above occurrences")
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "b",
+                      .count = 10,
+                      .expected = "b-b-b",
+                      .replaced = 3};
+    QTest::newRow("replacement containing find ends")
+        << ReplaceRow{.text = "aXa", .find = "a", .replacement = "aa", .expected = "aaXaa", .replaced = 2};
     QTest::newRow("no overlaps, search goes on after replacement")
-        << "aaa" << "aa" << "b" << none << "ba" << qsizetype(1);
+        << ReplaceRow{.text = "aaa", .find = "aa", .replacement = "b", .expected = "ba", .replaced = 1};
     QTest::newRow("replacement forming a new occurrence is not searched")
-        << "aab" << "ab" << "a" << none << "aa" << qsizetype(1);
-    QTest::newRow("case matters") << "ABC" << "b" << "x" << none << "ABC" << qsizetype(0);
-    QTest::newRow("full-width differs from half-width") << "Ａ-A" << "A" << "x" << none << "Ａ-x" << qsizetype(1);
-    QTest::newRow("empty text") << "" << "a" << "b" << none << "" << qsizetype(0);
-    QTest::newRow("empty find changes nothing") << "abc" << "" << "x" << none << "abc" << qsizetype(0);
-    QTest::newRow("empty replacement deletes") << "<B>x</B>" << "B>" << "" << none << "<x</" << qsizetype(2);
-    QTest::newRow("whole text") << "こんにちは" << "こんにちは" << "今日は" << none << "今日は" << qsizetype(1);
-    QTest::newRow("find longer than text") << "ab" << "abc" << "x" << none << "ab" << qsizetype(0);
+        << ReplaceRow{.text = "aab", .find = "ab", .replacement = "a", .expected = "aa", .replaced = 1};
+    QTest::newRow("case matters") << ReplaceRow{.text = "ABC", .find = "b", .replacement = "x", .expected = "ABC"};
+    QTest::newRow("full-width differs from half-width")
+        << ReplaceRow{.text = "Ａ-A", .find = "A", .replacement = "x", .expected = "Ａ-x", .replaced = 1};
+    QTest::newRow("empty text") << ReplaceRow{.find = "a", .replacement = "b"};
+    QTest::newRow("empty find changes nothing") << ReplaceRow{.text = "abc", .replacement = "x", .expected = "abc"};
+    QTest::newRow("empty replacement deletes")
+        << ReplaceRow{.text = "<B>x</B>", .find = "B>", .expected = "<x</", .replaced = 2};
+    QTest::newRow("whole text")
+        << ReplaceRow{.text = "こんにちは", .find = "こんにちは", .replacement = "今日は", .expected = "今日は", .replaced = 1};
+    QTest::newRow("find longer than text")
+        << ReplaceRow{.text = "ab", .find = "abc", .replacement = "x", .expected = "ab"};
     QTest::newRow("growing, occurrences at both ends")
-        << "xAxAx" << "x" << "yy" << none << "yyAyyAyy" << qsizetype(3);
-    QTest::newRow("shrinking, occurrences at both ends") << "xxAxx" << "xx" << "y" << none << "yAy" << qsizetype(2);
-    QTest::newRow("growing up to the count") << "a-a-a" << "a" << "<B>" << QVariant(2) << "<B>-<B>-a" << qsizetype(2);
-    QTest::newRow("line breaks") << "a\r\nb\r\n" << "\r\n" << "<BR>\r\n" << none << "a<BR>\r\nb<BR>\r\n"
-                                 << qsizetype(2);
+        << ReplaceRow{.text = "xAxAx", .find = "x", .replacement = "yy", .expected = "yyAyyAyy", .replaced = 3};
+    QTest::newRow("shrinking, occurrences at both ends")
+        << ReplaceRow{.text = "xxAxx", .find = "xx", .replacement = "y", .expected = "yAy", .replaced = 2};
+    QTest::newRow("growing up to the count")
+        << ReplaceRow{.text = "a-a-a",
+                      .find = "a",
+                      .replacement = "<B>",
+                      .count = 2,
+                      .expected = "<B>-<B>-a",
+                      .replaced = 2};
+    QTest::newRow("line breaks")
+        << ReplaceRow{.text = "a\r\nb\r\n",
+                      .find = "\r\n",
+                      .replacement = "<BR>\r\n",
+                      .expected = "a<BR>\r\nb<BR>\r\n",
+                      .replaced = qsizetype(2)};
 }
 
 void TestReplaceText::replaceText()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, find);
-    QFETCH(QString, replacement);
-    QFETCH(QVariant, count);
-    QFETCH(QString, expected);
-    QFETCH(qsizetype, replaced);
+    QFETCH(ReplaceRow, row);
+    auto [text, find, replacement, count, expected, replaced] = row;
 
     QCOMPARE(ReplaceText(text, find, replacement, count), replaced);
     QCOMPARE(text, expected);

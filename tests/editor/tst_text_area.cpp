@@ -15,6 +15,8 @@ private slots:
     void selTextReplaceLeavesCaretAfter();
     void positionsMapBothWays();
     void replaceAllTextIsOneUndoStep();
+    void editsKeepBreaksInStep_data();
+    void editsKeepBreaksInStep();
 };
 
 void TestTextArea::roundTrip_data()
@@ -37,9 +39,10 @@ void TestTextArea::roundTrip()
     area.SetText(text);
     QCOMPARE(area.Text(), text);
     QCOMPARE(area.TextLength(), text.size());
+    // Inserted text takes the style of the document it goes into.
     area.SetText(QString());
     area.SetSelText(text);
-    QCOMPARE(area.Text(), text);
+    QCOMPARE(area.Text(), QString(text).replace(u"\r\n"_qs, u"\n"_qs).replace(u"\n"_qs, u"\r\n"_qs));
 }
 
 void TestTextArea::selectionLandsOnTheSameCharacters()
@@ -68,8 +71,8 @@ void TestTextArea::selTextReplaceLeavesCaretAfter()
     area.SetText(QStringLiteral("line1\r\nline2"));
     area.SetSelection(3, 6);  // "e1\r\nli"
     area.SetSelText(QStringLiteral("X\r\nY\nZ"));
-    QCOMPARE(area.Text(), QStringLiteral("linX\r\nY\nZne2"));
-    QCOMPARE(area.SelStart(), qsizetype(9));
+    QCOMPARE(area.Text(), QStringLiteral("linX\r\nY\r\nZne2"));
+    QCOMPARE(area.SelStart(), qsizetype(10));
     QCOMPARE(area.SelLength(), qsizetype(0));
 }
 
@@ -104,6 +107,55 @@ void TestTextArea::replaceAllTextIsOneUndoStep()
     QVERIFY(area.CanUndo());
     area.Undo();
     QCOMPARE(area.Text(), QStringLiteral("old\r\ntext"));
+}
+
+void TestTextArea::editsKeepBreaksInStep_data()
+{
+    QTest::addColumn<bool>("mostlyLf");
+    QTest::newRow("mostly CR LF") << false;
+    QTest::newRow("mostly LF") << true;
+}
+
+// Random replacements and undos on a document with breaks of both kinds: the
+// breaks that were read stay where their text went, inserted breaks take the
+// style, and positions keep mapping both ways.
+void TestTextArea::editsKeepBreaksInStep()
+{
+    QFETCH(bool, mostlyLf);
+    QRandomGenerator random(mostlyLf ? 11 : 12);
+    const QString major = mostlyLf ? u"\n"_qs : u"\r\n"_qs, minor = mostlyLf ? u"\r\n"_qs : u"\n"_qs;
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QString(int(random.bounded(5)), QLatin1Char('x')) + (random.bounded(4) == 0 ? minor : major);
+    TextArea area;
+    area.SetText(text);
+    QCOMPARE(area.DocumentLineEnd(), mostlyLf ? LineEnd::Lf : LineEnd::CrLf);
+    QStringList history;
+    auto boundary = [&](qsizetype p) { return p == 0 || p == text.size() || !(text[p - 1] == u'\r' && text[p] == u'\n'); };
+    for (int round = 0; round < 300; ++round) {
+        if (!history.isEmpty() && random.bounded(4) == 0) {
+            area.Undo();
+            text = history.takeLast();
+        } else {
+            qsizetype start = random.bounded(int(text.size()) + 1);
+            qsizetype length = qMin<qsizetype>(random.bounded(8), text.size() - start);
+            while (!boundary(start))
+                --start;
+            while (!boundary(start + length))
+                ++length;
+            const QString inserted = random.bounded(2) ? u"y"_qs + major : u"zz\r\nz"_qs;
+            history << text;
+            area.SetSelection(start, length);
+            area.SetSelText(inserted);
+            text.replace(start, length, QString(inserted).replace(u"\r\n"_qs, major));
+        }
+        QCOMPARE(area.Text(), text);
+        QCOMPARE(area.TextLength(), text.size());
+        for (qsizetype p = 0; p <= text.size(); p += 7) {
+            if (boundary(p))
+                QCOMPARE(area.ToDocumentPosition(area.ToWidgetPosition(p)), p);
+        }
+    }
 }
 
 QTEST_MAIN(TestTextArea)

@@ -1,7 +1,7 @@
 // The tool palette: its window and buttons, when it shows and hides, and the
 // commands its buttons run.
 #include "editor_fixture.h"
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
@@ -19,7 +19,7 @@ namespace {
 // and it is vertically centred.
 bool Docked(EditorFixture& f)
 {
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QRect screen = f.platform.screen;
     const QSize outer = p->OuterSize();
     return p->frameGeometry().topLeft()
@@ -54,6 +54,8 @@ private slots:
     void untickingAutoHideShowsAtOnce();
     void clickRestores();
     void minimizeHidesAndRestoreShows();
+    void restoreDropsThePalettesMinimizedState_data();
+    void restoreDropsThePalettesMinimizedState();
     void buttonRunsTheMenuCommand_data();
     void buttonRunsTheMenuCommand();
     void buttonClickKeepsTheFocus();
@@ -64,7 +66,7 @@ void TestPalette::startupShowsThePaletteDocked()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     QVERIFY(p && p->isVisible());
     QCOMPARE(p->objectName(), QStringLiteral("Form2"));
     QCOMPARE(p->windowTitle(), QStringLiteral("ツール"));
@@ -87,7 +89,7 @@ void TestPalette::tabsAndButtons()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     const QStringList captions{"ファイル", "ページ", "テキスト", "フォント", "リンク",
                                "フォーム", "表", "フレーム", "イメージ"};
     int keyed = 0;
@@ -134,7 +136,7 @@ void TestPalette::toolboxOffAndOn()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     const QPoint place = p->pos();
     QVERIFY(f.Trigger("ツールボックス"));
@@ -157,7 +159,7 @@ void TestPalette::closedPaletteComesBackDocked()
 {
     EditorFixture f;
     f.Start();
-    QPointer<ToolPalette> p = f.palette();
+    QPointer<PaletteWindow> p = f.palette();
     p->SetCurrentTab(5);
     p->move(300, 200);
     QVERIFY(p->close());
@@ -177,7 +179,7 @@ void TestPalette::autoHide()
 {
     EditorFixture f;
     f.Start();
-    ToolPalette* p = f.palette();
+    PaletteWindow* p = f.palette();
     p->move(300, 200);
     QVERIFY(f.Trigger("自動的に隠す"));
     QVERIFY(f.form1().IsMenuTicked("自動的に隠す"));
@@ -264,6 +266,32 @@ void TestPalette::minimizeHidesAndRestoreShows()
     f.form1().showNormal();
     QApplication::processEvents();
     QVERIFY(!f.palette()->isVisible());
+}
+
+void TestPalette::restoreDropsThePalettesMinimizedState_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("restored to normal") << false;
+    QTest::newRow("restored to maximized") << true;
+}
+
+// The window manager minimizes the palette with the editor's window group; a
+// palette shown again in that state would make it minimize the group again.
+void TestPalette::restoreDropsThePalettesMinimizedState()
+{
+    QFETCH(bool, maximized);
+    EditorFixture f;
+    f.Start();
+    f.form1().showMinimized();
+    QTRY_VERIFY(!f.palette()->isVisible());
+    f.palette()->setWindowState(f.palette()->windowState() | Qt::WindowMinimized);
+    if (maximized)
+        f.form1().showMaximized();
+    else
+        f.form1().showNormal();
+    QTRY_VERIFY(f.palette()->isVisible());
+    QVERIFY(!(f.palette()->windowState() & Qt::WindowMinimized));
+    QVERIFY(!f.form1().isMinimized());
 }
 
 void TestPalette::buttonRunsTheMenuCommand_data()

@@ -24,7 +24,7 @@ FindDialog* OpenFind(EditorFixture& f)
 {
     if (!f.Trigger("検索"))
         return nullptr;
-    return qobject_cast<FindDialog*>(f.editor().form12.data());
+    return f.editor().form12.data();
 }
 
 // The next control that the Tab key reaches.
@@ -57,62 +57,79 @@ private slots:
     void dialogControls();
 };
 
-void TestFind::presses_data()
-{
-    QTest::addColumn<QString>("document");
-    QTest::addColumn<int>("caret");
-    QTest::addColumn<bool>("upwards");
-    QTest::addColumn<bool>("matchCase");
-    QTest::addColumn<QString>("what");
+namespace {
+
+// A search: the document and the caret, the options, what is searched, and the
+// selection start after each press of Find Next.
+struct PressRow {
+    QString document{};
+    int caret = 0;
+    bool upwards = false;
+    bool matchCase = false;
+    QString what{};
     // The selection start after each press; kNotFound: the message, and the
     // selection stays as it was.
-    QTest::addColumn<QList<int>>("presses");
+    QList<int> presses{};
+};
+
+}  // namespace
+
+void TestFind::presses_data()
+{
+    QTest::addColumn<PressRow>("row");
 
     QTest::newRow("downwards, then next, then no wrap-around")
-        << "abcabc" << 0 << false << false << "abc" << QList<int>{0, 3, kNotFound, kNotFound};
+        << PressRow{.document = "abcabc", .what = "abc", .presses = {0, 3, kNotFound, kNotFound}};
     QTest::newRow("downwards from the caret finds what begins there")
-        << "xxabc" << 2 << false << false << "abc" << QList<int>{2, kNotFound};
+        << PressRow{.document = "xxabc", .caret = 2, .what = "abc", .presses = {2, kNotFound}};
     QTest::newRow("downwards finds overlapping occurrences")
-        << "aaa" << 0 << false << true << "aa" << QList<int>{0, 1, kNotFound};
+        << PressRow{.document = "aaa", .matchCase = true, .what = "aa", .presses = {0, 1, kNotFound}};
     QTest::newRow("upwards from the end, then next, then no wrap-around")
-        << "abc abc" << 7 << true << false << "abc" << QList<int>{4, 0, kNotFound};
+        << PressRow{.document = "abc abc",
+                    .caret = 7,
+                    .upwards = true,
+                    .what = "abc",
+                    .presses = {4, 0, kNotFound}};
     QTest::newRow("upwards from the very beginning")
-        << "abc" << 0 << true << false << "abc" << QList<int>{kNotFound};
+        << PressRow{.document = "abc", .upwards = true, .what = "abc", .presses = {kNotFound}};
     QTest::newRow("upwards skips the character right before the caret")
-        << "xa" << 2 << true << false << "a" << QList<int>{kNotFound};
-    QTest::newRow("case off: ABC found in xabc") << "xabc" << 0 << false << false << "ABC" << QList<int>{1};
-    QTest::newRow("case on: ABC not in xabc") << "xabc" << 0 << false << true << "ABC" << QList<int>{kNotFound};
+        << PressRow{.document = "xa", .caret = 2, .upwards = true, .what = "a", .presses = {kNotFound}};
+    QTest::newRow("case off: ABC found in xabc")
+        << PressRow{.document = "xabc", .what = "ABC", .presses = {1}};
+    QTest::newRow("case on: ABC not in xabc")
+        << PressRow{.document = "xabc", .matchCase = true, .what = "ABC", .presses = {kNotFound}};
     QTest::newRow("case on finds the exact spelling")
-        << "abc ABC" << 0 << false << true << "ABC" << QList<int>{4, kNotFound};
+        << PressRow{.document = "abc ABC", .matchCase = true, .what = "ABC", .presses = {4, kNotFound}};
     // Full case mapping would turn each ß into SS and shift every position after it.
     QTest::newRow("case off: ß and full-width letters before the match")
-        << "ßßß ｆｕｌｌ straße abc" << 0 << false << false << "ABC" << QList<int>{16};
+        << PressRow{.document = "ßßß ｆｕｌｌ straße abc", .what = "ABC", .presses = {16}};
     QTest::newRow("case off upwards: ß before the match")
-        << "ßß abc ß" << 8 << true << false << "ABC" << QList<int>{3};
+        << PressRow{.document = "ßß abc ß", .caret = 8, .upwards = true, .what = "ABC", .presses = {3}};
     QTest::newRow("case off: full-width letters match their capitals")
-        << "ß ａｂｃ" << 0 << false << false << "ＡＢＣ" << QList<int>{2};
+        << PressRow{.document = "ß ａｂｃ", .what = "ＡＢＣ", .presses = {2}};
     QTest::newRow("case off: letters outside the basic plane")
-        << "x\U00010428\U00010429" << 0 << false << false << "\U00010400\U00010401" << QList<int>{1};
+        << PressRow{.document = "x\U00010428\U00010429", .what = "\U00010400\U00010401", .presses = {1}};
     QTest::newRow("case off: the dotless i is a capital I")
-        << "xık" << 0 << false << false << "IK" << QList<int>{1, kNotFound};
+        << PressRow{.document = "xık", .what = "IK", .presses = {1, kNotFound}};
     QTest::newRow("after line breaks positions count CR LF as two")
-        << "a\r\nb\r\nabc" << 0 << false << false << "abc" << QList<int>{6};
+        << PressRow{.document = "a\r\nb\r\nabc", .what = "abc", .presses = {6}};
     QTest::newRow("a match beyond 40,000 downwards")
-        << LongDocumentEndingWith("<b>TARGET</b>\r\n") << 0 << false << false << "target"
-        << QList<int>{42003, kNotFound};
+        << PressRow{.document = LongDocumentEndingWith("<b>TARGET</b>\r\n"),
+                    .what = "target",
+                    .presses = {42003, kNotFound}};
     QTest::newRow("a match beyond 40,000 upwards, case on")
-        << LongDocumentEndingWith("<b>TARGET</b>\r\n") << 42015 << true << true << "TARGET"
-        << QList<int>{42003, kNotFound};
+        << PressRow{.document = LongDocumentEndingWith("<b>TARGET</b>\r\n"),
+                    .caret = 42015,
+                    .upwards = true,
+                    .matchCase = true,
+                    .what = "TARGET",
+                    .presses = {42003, kNotFound}};
 }
 
 void TestFind::presses()
 {
-    QFETCH(QString, document);
-    QFETCH(int, caret);
-    QFETCH(bool, upwards);
-    QFETCH(bool, matchCase);
-    QFETCH(QString, what);
-    QFETCH(QList<int>, presses);
+    QFETCH(PressRow, row);
+    const auto& [document, caret, upwards, matchCase, what, presses] = row;
 
     EditorFixture f;
     f.Start();
@@ -242,7 +259,7 @@ void TestFind::proposalAndCancel()
 
     // The replace dialog proposes it too.
     QVERIFY(f.Trigger("置換"));
-    auto* replace = qobject_cast<ReplaceDialog*>(f.editor().form9.data());
+    auto* replace = f.editor().form9.data();
     QVERIFY(replace);
     QCOMPARE(replace->Text1().text(), QStringLiteral("two"));
     replace->Command2().click();

@@ -18,7 +18,7 @@ ReplaceDialog* OpenReplace(EditorFixture& f)
 {
     if (!f.Trigger("置換"))
         return nullptr;
-    return qobject_cast<ReplaceDialog*>(f.editor().form9.data());
+    return f.editor().form9.data();
 }
 
 // The next control that the Tab key reaches.
@@ -57,6 +57,7 @@ void TestReplace::replaceAll_data()
     QTest::newRow("replacement containing the search text") << "aXa" << "a" << "aa" << "aaXaa" << 2;
     QTest::newRow("an empty replacement deletes") << "<B>x</B><B>y</B>" << "<B>" << "" << "x</B>y</B>" << 2;
     QTest::newRow("line breaks as CR LF") << "a\r\nb\r\nc" << "\r\n" << "<BR>\r\n" << "a<BR>\r\nb<BR>\r\nc" << 2;
+    QTest::newRow("LF document keeps LF") << "a\nb\nab\n" << "b" << "x" << "a\nx\nax\n" << 2;
     QTest::newRow("Japanese text") << "ぽむろの文書、ぽむろ" << "ぽむろ" << "編集" << "編集の文書、編集" << 2;
 }
 

@@ -24,7 +24,7 @@ AboutDialog* OpenAbout(EditorFixture& f)
 {
     if (!f.Trigger(QStringLiteral("バージョン情報")))
         return nullptr;
-    return qobject_cast<AboutDialog*>(f.editor().form3.data());
+    return f.editor().form3.data();
 }
 
 // The caption as the help page names it: without its access key and dots.

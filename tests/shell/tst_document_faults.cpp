@@ -2,6 +2,7 @@
 // path and the reason, the old file stays whole, and the document stays
 // modified so that nothing is lost.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
 
@@ -18,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString SaveFailure(const QString& path, const QString& reason)
 {

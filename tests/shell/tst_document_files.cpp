@@ -2,9 +2,13 @@
 // toolbar, drops and the closing of the main window: what is read and
 // written, which file the document belongs to, and the questions asked
 // before a modified document would be replaced.
+#include "dialogs/font_dialog.h"
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
+#include "search/replace_dialog.h"
+#include "shell/about_dialog.h"
 #include "shell/document_files.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
@@ -18,23 +22,12 @@
 #include <QUrl>
 #include <memory>
 
+Q_DECLARE_METATYPE(LineEnd)
+
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("このファイルは変更されています\r\n保存しますか");
 const QString kOpenQuestion = QStringLiteral("保存しますか？");
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString Fixture(const QString& name)
 {
@@ -106,27 +99,45 @@ void DocumentFilesTest::readingAndWritingRules_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<LineEnd>("lineEnd");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("empty file") << QByteArray() << QString() << QByteArray("\r\n");
-    QTest::newRow("two lines with final breaks")
-        << QByteArray("<P>a\r\n<P>b\r\n") << QStringLiteral("<P>a\r\n<P>b") << QByteArray("<P>a\r\n<P>b\r\n");
-    QTest::newRow("no final break gains one")
-        << QByteArray("a\r\nb") << QStringLiteral("a\r\nb") << QByteArray("a\r\nb\r\n");
-    QTest::newRow("two final breaks keep one")
-        << QByteArray("a\r\n\r\n") << QStringLiteral("a\r\n") << QByteArray("a\r\n\r\n");
-    QTest::newRow("lone CR ends a line") << QByteArray("a\rb\r") << QStringLiteral("a\r\nb")
-                                         << QByteArray("a\r\nb\r\n");
-    QTest::newRow("lone LF stays in the line")
-        << QByteArray("a\nb\nc") << QStringLiteral("a\nb\nc") << QByteArray("a\nb\nc\r\n");
+    const LineEnd crLf = LineEnd::CrLf, lf = LineEnd::Lf;
+    auto same = [](const char* name, const QByteArray& file, const QString& text, LineEnd lineEnd) {
+        QTest::newRow(name) << file << text << lineEnd << file;
+    };
+    QTest::newRow("empty file") << QByteArray() << QString() << crLf << QByteArray("\r\n");
+    same("CR LF only", "<P>a\r\n<P>b\r\n", u"<P>a\r\n<P>b"_qs, crLf);
+    same("LF only", "<P>a\n<P>b\n", u"<P>a\n<P>b"_qs, lf);
+    same("mixed, mostly CR LF", "a\r\nb\nc\r\n", u"a\r\nb\nc"_qs, crLf);
+    same("mixed, mostly LF", "a\nb\r\nc\n\n", u"a\nb\r\nc\n"_qs, lf);
+    same("final break of the other style", "a\nb\nc\r\n", u"a\nb\nc"_qs, lf);
+    same("only breaks", "\n\n\r\n", u"\n\n\r\n"_qs.chopped(2), lf);
+    QTest::newRow("no final break gains one in the style")
+        << QByteArray("a\r\nb") << u"a\r\nb"_qs << crLf << QByteArray("a\r\nb\r\n");
+    QTest::newRow("no final break in an LF file")
+        << QByteArray("a\nb\nc") << u"a\nb\nc"_qs << lf << QByteArray("a\nb\nc\n");
+    same("two final breaks keep one", "a\r\n\r\n", u"a\r\n"_qs, crLf);
+    QTest::newRow("lone CRs take the style") << QByteArray("a\rb\r") << u"a\r\nb"_qs << crLf
+                                             << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone CRs in an LF file") << QByteArray("a\rb\nc\n") << u"a\nb\nc"_qs << lf
+                                            << QByteArray("a\nb\nc\n");
+    same("Shift_JIS twins spelled both ways", "\x87\x90\x81\xE0\r\n\xFA\x4A\x87\x54\r\n", u"≒≒\r\nⅠⅠ"_qs, crLf);
+    same("Shift_JIS held byte before a twin", "\x84\xFA\x4E\n", QString(QChar(0xDC84)) + u"Ⅴ"_qs, lf);
+    same("UTF-8 with U+2028 and U+2029 inside lines", "\xE3\x81\x82\xE2\x80\xA8" "b\xE2\x80\xA9" "c\n",
+         u"あ\u2028b\u2029c"_qs, lf);
+    same("UTF-16 with U+2028 and U+2029", QByteArray("\xFF\xFE" "a\0\x28\x20" "b\0\x29\x20\n\0", 12),
+         u"a\u2028b\u2029"_qs, lf);
 }
 
-// Open reads the file by the reading rule; overwrite save writes it back by
-// the writing rule, without a dialog, to the file that was opened.
+// Open reads the file as DecodeDocument reads its bytes; overwrite save writes
+// it back as EncodeDocument spells it, without a dialog, to the file that was
+// opened.
 void DocumentFilesTest::readingAndWritingRules()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, text);
+    QFETCH(LineEnd, lineEnd);
     QFETCH(QByteArray, saved);
     const QString path = Path(QStringLiteral("page.txt"));
     WriteBytes(path, file);
@@ -136,6 +147,7 @@ void DocumentFilesTest::readingAndWritingRules()
     f.platform.AnswerOpenFile(path);
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(f.text1().Text(), text);
+    QCOMPARE(f.state().DocumentLineEnd, lineEnd);
     QCOMPARE(f.state().CurrentFile, path);
     QCOMPARE(f.state().SavedPath, path);
     QCOMPARE(f.state().Modified, 0);
@@ -477,17 +489,12 @@ void DocumentFilesTest::exitClosesThePaletteAndDialogs()
 {
     EditorFixture f;
     f.Start();
-    auto* about = new QWidget(&f.form1(), Qt::Dialog);
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->show();
-    f.editor().form3 = about;
-    auto* font = new QWidget(&f.form1(), Qt::Dialog);
-    font->setAttribute(Qt::WA_DeleteOnClose);
-    font->show();
-    f.editor().form4 = font;
-    auto* replace = new QWidget(&f.form1(), Qt::Dialog);
-    replace->show();
-    f.editor().form9 = replace;
+    ShowAbout(f.editor());
+    ShowFontDialog(f.editor());
+    ShowReplaceDialog(f.editor());
+    QVERIFY(f.editor().form3 && f.editor().form4);
+    QPointer<ReplaceDialog> replace = f.editor().form9;
+    QVERIFY(replace && replace->isVisible());
     Type(f, QStringLiteral("x"));
 
     f.platform.AnswerMessage(MessageAnswer::Cancel);

@@ -86,35 +86,49 @@ void TestEditCommands::undoIsMultiLevel()
     QVERIFY(UndoEnabled(f));
 }
 
+namespace {
+
+// A clipboard command on the document "ab\r\ncd": the command's key, the
+// clipboard and the selection before, the document and the clipboard after.
+struct ClipboardRow {
+    const char* name = "";
+    QString command{};  // "cut", "copy" or "hari"
+    QString clipboardBefore{};
+    int selStart = 0;
+    int selLength = 0;
+    QString text{};
+    QString clipboard{};
+};
+
+const ClipboardRow kClipboardRows[] = {
+    {.name = "cut over a line break", .command = "cut", .clipboardBefore = "old", .selStart = 1, .selLength = 4,
+     .text = "ad", .clipboard = "b\r\nc"},
+    {.name = "copy", .command = "copy", .clipboardBefore = "old", .selLength = 2, .text = "ab\r\ncd",
+     .clipboard = "ab"},
+    {.name = "copy of nothing empties the clipboard", .command = "copy", .clipboardBefore = "old", .selStart = 1,
+     .text = "ab\r\ncd"},
+    {.name = "paste over the selection", .command = "hari", .clipboardBefore = "X\r\nY", .selLength = 2,
+     .text = "X\r\nY\r\ncd", .clipboard = "X\r\nY"},
+    {.name = "paste of nothing removes the selection", .command = "hari", .selLength = 2, .text = "\r\ncd"},
+};
+
+}  // namespace
+
 void TestEditCommands::clipboard_data()
 {
-    QTest::addColumn<QString>("how");      // "menu", "toolbar" or "palette"
-    QTest::addColumn<QString>("command");  // "cut", "copy" or "hari"
-    QTest::addColumn<QString>("clipboardBefore");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("how");  // "menu", "toolbar" or "palette"
+    QTest::addColumn<ClipboardRow>("row");
 
-    // The document is "ab\r\ncd".
-    for (const char* how : {"menu", "toolbar", "palette"}) {
-        QTest::addRow("%s cut over a line break", how) << how << "cut" << "old" << 1 << 4 << "ad" << "b\r\nc";
-        QTest::addRow("%s copy", how) << how << "copy" << "old" << 0 << 2 << "ab\r\ncd" << "ab";
-        QTest::addRow("%s copy of nothing empties the clipboard", how) << how << "copy" << "old" << 1 << 0 << "ab\r\ncd" << "";
-        QTest::addRow("%s paste over the selection", how) << how << "hari" << "X\r\nY" << 0 << 2 << "X\r\nY\r\ncd" << "X\r\nY";
-        QTest::addRow("%s paste of nothing removes the selection", how) << how << "hari" << "" << 0 << 2 << "\r\ncd" << "";
-    }
+    for (const char* how : {"menu", "toolbar", "palette"})
+        for (const ClipboardRow& row : kClipboardRows)
+            QTest::addRow("%s %s", how, row.name) << how << row;
 }
 
 void TestEditCommands::clipboard()
 {
     QFETCH(QString, how);
-    QFETCH(QString, command);
-    QFETCH(QString, clipboardBefore);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, text);
-    QFETCH(QString, clipboard);
+    QFETCH(ClipboardRow, row);
+    const auto& [name, command, clipboardBefore, selStart, selLength, text, clipboard] = row;
 
     EditorFixture f;
     f.Start();

@@ -1,5 +1,6 @@
 // The main window as it starts: menu tree, toolbar, start-up sequence,
-// restored appearance and the layout rule.
+// restored appearance and ApplyLayoutRule (palette and text area follow the
+// window).
 #include "editor_fixture.h"
 #include "editor/color_value.h"
 #include "shell/document_files.h"
@@ -160,6 +161,8 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "表示", "ああ", "-", ""},
         {2, "表示", "ツールバー", "ツールバー(&B)", "", true, true},
         {2, "表示", "ステータスバー", "ステータスバー(&S)", "", true, true},
+        {2, "表示", "色分け表示", "色分け表示(&C)", "", true, true},
+        {2, "表示", "行番号", "行番号(&N)", "", true, true},
         {1, "", "settei", "設定(&P)", ""},
         {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
         {2, "settei", "d", "-", ""},
@@ -176,6 +179,8 @@ const QList<MenuRow>& ExpectedMenu()
         {3, "新しい文書の形式", "新しい文書の形式区切り", "-", ""},
         {3, "新しい文書の形式", "新規改行コードCRLF", "CRLF(&W)", "", true, true},
         {3, "新しい文書の形式", "新規改行コードLF", "LF(&U)", ""},
+        {2, "settei", "d2", "-", ""},
+        {2, "settei", "終了タグを自動で閉じる", "終了タグを自動で閉じる(&E)", "", true, true},
         {1, "", "ヘルプ", "ヘルプ(&H)", ""},
         {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
         {2, "ヘルプ", "けいせん2", "-", ""},
@@ -236,7 +241,12 @@ void TestMainWindow::noTwoItemsShareAShortcut()
         QVERIFY2(!seen.contains(keys), qPrintable(keys));
         seen.insert(keys);
     }
-    QCOMPARE(seen.size(), 17);
+    // Every shortcut is one the menu shows.
+    QSet<QString> listed;
+    for (const MenuRow& row : ExpectedMenu())
+        if (!row.shortcut.isEmpty())
+            listed.insert(row.shortcut);
+    QCOMPARE(seen, listed);
 }
 
 void TestMainWindow::toolbarButtons()

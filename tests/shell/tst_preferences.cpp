@@ -31,7 +31,7 @@ StartupFileDialog* OpenStartupDialog(EditorFixture& f)
 {
     if (!f.Trigger(QStringLiteral("起動時に表示されるファイル")))
         return nullptr;
-    return qobject_cast<StartupFileDialog*>(f.editor().form13.data());
+    return f.editor().form13.data();
 }
 
 // Whether the location part (frame, path field, browse button) is usable.

@@ -1,5 +1,6 @@
 // Printing the source text and previewing the page in the browser.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "platform/qt_platform.h"
@@ -18,19 +19,6 @@
 #include <QUrl>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QString Run(const QString& program, const QStringList& arguments)
 {

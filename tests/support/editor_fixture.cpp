@@ -1,6 +1,6 @@
 #include "editor_fixture.h"
 
-#include "palette/tool_palette.h"
+#include "editor/palette_window.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
 
@@ -19,7 +19,7 @@ void EditorFixture::Start(const QString& commandLine, bool show)
 
 TextArea& EditorFixture::text1() { return form1().Text1(); }
 
-ToolPalette* EditorFixture::palette() { return editor().form2; }
+PaletteWindow* EditorFixture::palette() { return editor().form2; }
 
 bool EditorFixture::Trigger(const QString& menuItem)
 {
@@ -38,7 +38,7 @@ bool EditorFixture::Trigger(const QString& menuItem)
 
 bool EditorFixture::ClickPalette(const QString& key)
 {
-    ToolPalette* form2 = palette();
+    PaletteWindow* form2 = palette();
     QToolButton* button = form2 ? form2->Button(key) : nullptr;
     if (!button) {
         QTest::qFail(qPrintable(QStringLiteral("no palette button ") + key), __FILE__, __LINE__);
@@ -63,4 +63,21 @@ void EditorFixture::SetDocument(const QString& text, qsizetype selStart, qsizety
 {
     text1().SetText(text);
     text1().SetSelection(selStart, selLength);
+}
+
+void EditorFixture::VerifyInsertedAtCaret(const QString& before, qsizetype selStart, qsizetype selLength,
+                                          const QString& expected)
+{
+    QCOMPARE(text1().Text(), expected);
+    const qsizetype inserted = expected.size() - (before.size() - selLength);
+    QCOMPARE(text1().SelStart(), selStart + inserted);
+    QCOMPARE(text1().SelLength(), qsizetype(0));
+    QCOMPARE(state().Modified, 1);
+}
+
+void AddCloseButtonRows(const char* ok, const char* cancel)
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::newRow("closed by OK") << QString::fromLatin1(ok);
+    QTest::newRow("closed by cancel") << QString::fromLatin1(cancel);
 }

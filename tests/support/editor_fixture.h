@@ -8,7 +8,7 @@
 class MainWindow;
 class QToolButton;
 class TextArea;
-class ToolPalette;
+class PaletteWindow;
 
 // A fresh editor on a scripted desktop, started as the program starts, for
 // one test. Prepare `platform` (settings, answers) before Start.
@@ -24,7 +24,7 @@ struct EditorFixture {
     SharedState& state() { return app->editor().state; }
     MainWindow& form1() { return app->mainWindow(); }
     TextArea& text1();
-    ToolPalette* palette();
+    PaletteWindow* palette();
 
     // Triggers a menu item by name; fails the test if it is missing or disabled.
     bool Trigger(const QString& menuItem);
@@ -34,14 +34,24 @@ struct EditorFixture {
     // Triggers a menu item and returns the dialog it opened in the editor's
     // slot; stops the test program when none opened.
     template <class Dialog>
-    Dialog& OpenByMenu(const QString& menuItem, QPointer<QWidget> Editor::*slot)
+    Dialog& OpenByMenu(const QString& menuItem, QPointer<Dialog> Editor::*slot)
     {
         Trigger(menuItem);
-        auto* dialog = qobject_cast<Dialog*>((editor().*slot).data());
+        Dialog* dialog = (editor().*slot).data();
         if (!dialog)
             qFatal("%s opened no %s", qPrintable(menuItem), Dialog::staticMetaObject.className());
         return *dialog;
     }
     // Puts text into the text area as a new document and selects a range.
     void SetDocument(const QString& text, qsizetype selStart = 0, qsizetype selLength = 0);
+    // After a command that inserted text in place of the selection
+    // [selStart, selStart + selLength) of before: the text area holds
+    // expected, the caret stands right after the inserted text with nothing
+    // selected, and the document is marked modified.
+    void VerifyInsertedAtCaret(const QString& before, qsizetype selStart, qsizetype selLength,
+                               const QString& expected);
 };
+
+// The rows of a test run once per way a dialog closes by its buttons: a
+// column "closeBy" holding the object name of its OK or its cancel button.
+void AddCloseButtonRows(const char* ok, const char* cancel);

@@ -1,12 +1,28 @@
 // The fixed tag commands through their menu items, and the Enter keys.
 #include "editor_fixture.h"
 #include "palette/tool_palette.h"
+#include "shell/dispatch.h"
 #include "shell/main_window.h"
+#include "shell/menu_table.h"
 #include "editor/text_area.h"
 #include "tags/fixed_tags.h"
 
 #include <QMenuBar>
 #include <QTest>
+
+#include <set>
+#include <utility>
+
+namespace {
+
+// The command of every fixed tag id, in the order of the ids.
+template <size_t... Id>
+std::vector<Command> FixedTagCommands(std::index_sequence<Id...>)
+{
+    return {&RunFixedTagCommand<FixedTagId(Id)>...};
+}
+
+}  // namespace
 
 class TestFixedTags : public QObject {
     Q_OBJECT
@@ -18,55 +34,88 @@ private slots:
     void enterKeys();
 };
 
+namespace {
+
+// A fixed tag command through its menu item: the document and selection before,
+// the document and caret after.
+struct MenuCommandRow {
+    QString item{};
+    QString text{};
+    int selStart = 0;
+    int selLength = 0;
+    QString expected{};
+    int caret = 0;
+};
+
+}  // namespace
+
 void TestFixedTags::menuCommand_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("caret");
+    QTest::addColumn<MenuCommandRow>("row");
 
     const QString home = HomePageUrl.toString();
     const QString banner = "<A HREF=\"" + home + "\"><IMG SRC=\"" + home + "WithPomuro.gif\"></A>";
     // Nothing selected: both tags side by side, caret after the close tag.
-    QTest::newRow("bold, empty selection") << "強調" << "xy" << 1 << 0 << "x<B></B>y" << 8;
-    QTest::newRow("italic around abc") << "斜体" << "abc" << 0 << 3 << "<I>abc</I>" << 10;
-    QTest::newRow("underline") << "下線" << "abc" << 0 << 3 << "<U>abc</U>" << 10;
-    QTest::newRow("blink") << "点滅" << "a" << 0 << 1 << "<BLINK>a</BLINK>" << 16;
-    QTest::newRow("marquee") << "スクロール" << "a" << 0 << 1 << "<MARQUEE>a</MARQUEE>" << 20;
-    QTest::newRow("center") << "センタリング" << "a" << 0 << 1 << "<CENTER>a</CENTER>" << 18;
-    QTest::newRow("sup") << "上付添字" << "2" << 0 << 1 << "<SUP>2</SUP>" << 12;
-    QTest::newRow("sub") << "下付添字" << "2" << 0 << 1 << "<SUB>2</SUB>" << 12;
-    QTest::newRow("html") << "HTML基本タグ" << "" << 0 << 0 << "<HTML></HTML>" << 13;
-    QTest::newRow("head") << "ヘッダ" << "" << 0 << 0 << "<HEAD></HEAD>" << 13;
-    QTest::newRow("comment keeps one blank each side") << "コメント" << "note" << 0 << 4 << "<!-- note -->" << 13;
-    QTest::newRow("unordered list") << "マーク付きリスト" << "" << 0 << 0 << "<UL></UL>" << 9;
-    QTest::newRow("ordered list") << "番号付きリスト" << "" << 0 << 0 << "<OL></OL>" << 9;
-    QTest::newRow("table") << "表" << "" << 0 << 0 << "<TABLE BORDER></TABLE>" << 22;
-    QTest::newRow("row") << "列" << "" << 0 << 0 << "<TR></TR>" << 9;
-    QTest::newRow("cell") << "セル" << "" << 0 << 0 << "<TD></TD>" << 9;
-    QTest::newRow("header cell") << "表の見出し" << "" << 0 << 0 << "<TH></TH>" << 9;
-    QTest::newRow("form") << "フォーム基本タグ" << "" << 0 << 0 << "<FORM></FORM>" << 13;
+    QTest::newRow("bold, empty selection")
+        << MenuCommandRow{.item = "強調", .text = "xy", .selStart = 1, .expected = "x<B></B>y", .caret = 8};
+    QTest::newRow("italic around abc")
+        << MenuCommandRow{.item = "斜体", .text = "abc", .selLength = 3, .expected = "<I>abc</I>", .caret = 10};
+    QTest::newRow("underline")
+        << MenuCommandRow{.item = "下線", .text = "abc", .selLength = 3, .expected = "<U>abc</U>", .caret = 10};
+    QTest::newRow("blink")
+        << MenuCommandRow{.item = "点滅", .text = "a", .selLength = 1, .expected = "<BLINK>a</BLINK>", .caret = 16};
+    QTest::newRow("marquee")
+        << MenuCommandRow{.item = "スクロール",
+                          .text = "a",
+                          .selLength = 1,
+                          .expected = "<MARQUEE>a</MARQUEE>",
+                          .caret = 20};
+    QTest::newRow("center")
+        << MenuCommandRow{.item = "センタリング", .text = "a", .selLength = 1, .expected = "<CENTER>a</CENTER>", .caret = 18};
+    QTest::newRow("sup")
+        << MenuCommandRow{.item = "上付添字", .text = "2", .selLength = 1, .expected = "<SUP>2</SUP>", .caret = 12};
+    QTest::newRow("sub")
+        << MenuCommandRow{.item = "下付添字", .text = "2", .selLength = 1, .expected = "<SUB>2</SUB>", .caret = 12};
+    QTest::newRow("html") << MenuCommandRow{.item = "HTML基本タグ", .expected = "<HTML></HTML>", .caret = 13};
+    QTest::newRow("head") << MenuCommandRow{.item = "ヘッダ", .expected = "<HEAD></HEAD>", .caret = 13};
+    QTest::newRow("comment keeps one blank each side")
+        << MenuCommandRow{.item = "コメント", .text = "note", .selLength = 4, .expected = "<!-- note -->", .caret = 13};
+    QTest::newRow("unordered list") << MenuCommandRow{.item = "マーク付きリスト", .expected = "<UL></UL>", .caret = 9};
+    QTest::newRow("ordered list") << MenuCommandRow{.item = "番号付きリスト", .expected = "<OL></OL>", .caret = 9};
+    QTest::newRow("table") << MenuCommandRow{.item = "表", .expected = "<TABLE BORDER></TABLE>", .caret = 22};
+    QTest::newRow("row") << MenuCommandRow{.item = "列", .expected = "<TR></TR>", .caret = 9};
+    QTest::newRow("cell") << MenuCommandRow{.item = "セル", .expected = "<TD></TD>", .caret = 9};
+    QTest::newRow("header cell") << MenuCommandRow{.item = "表の見出し", .expected = "<TH></TH>", .caret = 9};
+    QTest::newRow("form") << MenuCommandRow{.item = "フォーム基本タグ", .expected = "<FORM></FORM>", .caret = 13};
     // A selection over several lines is wrapped whole, its breaks kept.
-    QTest::newRow("bold over lines") << "強調" << "a\r\nb\r\nc" << 0 << 7 << "<B>a\r\nb\r\nc</B>" << 14;
-    QTest::newRow("wrap after a non-BMP character") << "強調" << QStringLiteral("\U0001F363x") << 2 << 1
-                                                     << QStringLiteral("\U0001F363<B>x</B>") << 10;
+    QTest::newRow("bold over lines")
+        << MenuCommandRow{.item = "強調",
+                          .text = "a\r\nb\r\nc",
+                          .selLength = 7,
+                          .expected = "<B>a\r\nb\r\nc</B>",
+                          .caret = 14};
+    QTest::newRow("wrap after a non-BMP character")
+        << MenuCommandRow{.item = "強調",
+                          .text = QStringLiteral("\U0001F363x"),
+                          .selStart = 2,
+                          .selLength = 1,
+                          .expected = QStringLiteral("\U0001F363<B>x</B>"),
+                          .caret = 10};
     // Insert commands replace the selection.
-    QTest::newRow("rule replaces the selection") << "罫線" << "abc" << 1 << 1 << "a<HR>c" << 5;
-    QTest::newRow("line break") << "改行" << "ab" << 1 << 0 << "a<BR>b" << 5;
-    QTest::newRow("paragraph") << "段落" << "ab" << 2 << 0 << "ab<P>\r\n" << 7;
-    QTest::newRow("site banner") << "SITECREATEDWITHPOMURO" << "" << 0 << 0 << banner << int(banner.size());
+    QTest::newRow("rule replaces the selection")
+        << MenuCommandRow{.item = "罫線", .text = "abc", .selStart = 1, .selLength = 1, .expected = "a<HR>c", .caret = 5};
+    QTest::newRow("line break")
+        << MenuCommandRow{.item = "改行", .text = "ab", .selStart = 1, .expected = "a<BR>b", .caret = 5};
+    QTest::newRow("paragraph")
+        << MenuCommandRow{.item = "段落", .text = "ab", .selStart = 2, .expected = "ab<P>\r\n", .caret = 7};
+    QTest::newRow("site banner")
+        << MenuCommandRow{.item = "SITECREATEDWITHPOMURO", .expected = banner, .caret = int(banner.size())};
 }
 
 void TestFixedTags::menuCommand()
 {
-    QFETCH(QString, item);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
-    QFETCH(int, caret);
+    QFETCH(MenuCommandRow, row);
+    const auto& [item, text, selStart, selLength, expected, caret] = row;
 
     EditorFixture f;
     f.Start();
@@ -93,7 +142,26 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     f.SetDocument("x", 0, 1);
     QVERIFY(f.ClickPalette("pre"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<PRE>x</PRE>"));
-    QCOMPARE(FixedTags().size(), size_t(23));
+
+    // Every fixed tag is the command of a menu item or of a palette key.
+    std::set<Command> reached;
+    for (const MenuRow& row : MenuTable())
+        reached.insert(row.run);
+    for (const KeyCommand& entry : PaletteDispatch())
+        reached.insert(entry.run);
+    const std::vector<Command> commands =
+        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::WrapForm) + 1>());
+    QStringList all;
+    QStringList reachable;
+    // One row per id, in the order of the ids, as FixedTagOf reads them.
+    QCOMPARE(FixedTags().size(), commands.size());
+    for (const FixedTag& tag : FixedTags()) {
+        all << QString::fromLatin1(tag.name);
+        QCOMPARE(&FixedTagOf(tag.id), &tag);
+        if (reached.count(commands[size_t(tag.id)]))
+            reachable << QString::fromLatin1(tag.name);
+    }
+    QCOMPARE(reachable, all);
 }
 
 void TestFixedTags::enterKeys_data()

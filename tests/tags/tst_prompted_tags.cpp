@@ -27,21 +27,30 @@ class TestPromptedTags : public QObject {
 private slots:
     void commands_data();
     void commands();
-    void paletteComesBackByTheRule_data();
-    void paletteComesBackByTheRule();
+    void paletteComesBackByRestoreToolbox_data();
+    void paletteComesBackByRestoreToolbox();
     void answersAreNotSearchedForMarkers();
 };
 
+namespace {
+
+// A prompted command: how it is run, the document before, the answers, the prompts asked, and the outcome.
+struct CommandRow {
+    QString menuItem{};  // the menu item, or "key:" and a palette key
+    QString document{};
+    int selStart = 0;
+    int selLength = 0;
+    QStringList answers{};
+    QStringList asked{};  // prompt|title|default, in order
+    QString expected{};  // the document afterwards; unchanged = aborted
+    QString inputText{};
+};
+
+}  // namespace
+
 void TestPromptedTags::commands_data()
 {
-    QTest::addColumn<QString>("menuItem");  // the menu item, or "key:" and a palette key
-    QTest::addColumn<QString>("document");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("asked");  // prompt|title|default, in order
-    QTest::addColumn<QString>("expected");   // the document afterwards; unchanged = aborted
-    QTest::addColumn<QString>("inputText");
+    QTest::addColumn<CommandRow>("row");
 
     const QString heading = QStringLiteral("サイズの値を入力してください（1～6）|見出し|");
     const QString field = QStringLiteral("フィールド名を入力してください|");
@@ -49,109 +58,210 @@ void TestPromptedTags::commands_data()
     const QString size = QStringLiteral("ピクセル数またはパーセンテージを入力してください|");
 
     QTest::newRow("heading wraps the selection")
-        << "見出し" << "a本文c" << 1 << 2 << QStringList{"3"} << QStringList{heading} << "a<H3>本文</H3>c" << "3";
+        << CommandRow{.menuItem = "見出し",
+                      .document = "a本文c",
+                      .selStart = 1,
+                      .selLength = 2,
+                      .answers = {"3"},
+                      .asked = {heading},
+                      .expected = "a<H3>本文</H3>c",
+                      .inputText = "3"};
     QTest::newRow("heading level used as typed")
-        << "key:h" << "" << 0 << 0 << QStringList{"x 9"} << QStringList{heading} << "<Hx 9></Hx 9>" << "x 9";
+        << CommandRow{.menuItem = "key:h",
+                      .answers = {"x 9"},
+                      .asked = {heading},
+                      .expected = "<Hx 9></Hx 9>",
+                      .inputText = "x 9"};
     QTest::newRow("heading cancelled changes nothing")
-        << "見出し" << "abc" << 1 << 1 << QStringList{kCancel} << QStringList{heading} << "abc" << "";
+        << CommandRow{.menuItem = "見出し",
+                      .document = "abc",
+                      .selStart = 1,
+                      .selLength = 1,
+                      .answers = {kCancel},
+                      .asked = {heading},
+                      .expected = "abc"};
     QTest::newRow("mail link wraps")
-        << "key:elink" << "連絡" << 0 << 2 << QStringList{"a@b.jp"}
-        << QStringList{"メールアドレスを入力してください|メールの宛先|"} << "<A HREF=\"MAILTO:a@b.jp\">連絡</A>" << "a@b.jp";
+        << CommandRow{.menuItem = "key:elink",
+                      .document = "連絡",
+                      .selLength = 2,
+                      .answers = {"a@b.jp"},
+                      .asked = {"メールアドレスを入力してください|メールの宛先|"},
+                      .expected = "<A HREF=\"MAILTO:a@b.jp\">連絡</A>",
+                      .inputText = "a@b.jp"};
     QTest::newRow("anchor name unquoted with blanks")
-        << "キーワード指定" << "xy" << 0 << 1 << QStringList{"top of page"}
-        << QStringList{"キーワード名を入力してください|キーワード指定|"} << "<A NAME=top of page>x</A>y" << "top of page";
+        << CommandRow{.menuItem = "キーワード指定",
+                      .document = "xy",
+                      .selLength = 1,
+                      .answers = {"top of page"},
+                      .asked = {"キーワード名を入力してください|キーワード指定|"},
+                      .expected = "<A NAME=top of page>x</A>y",
+                      .inputText = "top of page"};
     QTest::newRow("cgi form start tag replaces the selection")
-        << "CGI" << "old" << 0 << 3 << QStringList{"/cgi-bin/a.cgi"}
-        << QStringList{"CGIスクリプトのパス/スプリクト名を入力してください|フォームの送信先|"}
-        << "<FORM ACTION=\"/cgi-bin/a.cgi\" METHOD=\"POST\">" << "/cgi-bin/a.cgi";
+        << CommandRow{.menuItem = "CGI",
+                      .document = "old",
+                      .selLength = 3,
+                      .answers = {"/cgi-bin/a.cgi"},
+                      .asked = {"CGIスクリプトのパス/スプリクト名を入力してください|フォームの送信先|"},
+                      .expected = "<FORM ACTION=\"/cgi-bin/a.cgi\" METHOD=\"POST\">",
+                      .inputText = "/cgi-bin/a.cgi"};
     QTest::newRow("palette action runs the mail form")
-        << "key:action" << "" << 0 << 0 << QStringList{"me@x.jp"}
-        << QStringList{"メールアドレスを入力してください|フォームの送信先|"}
-        << "<FORM ACTION=\"mailto:me@x.jp\" METHOD=\"POST\">" << "me@x.jp";
+        << CommandRow{.menuItem = "key:action",
+                      .answers = {"me@x.jp"},
+                      .asked = {"メールアドレスを入力してください|フォームの送信先|"},
+                      .expected = "<FORM ACTION=\"mailto:me@x.jp\" METHOD=\"POST\">",
+                      .inputText = "me@x.jp"};
     QTest::newRow("mail form from the menu")
-        << "メール" << "" << 0 << 0 << QStringList{"me@x.jp"}
-        << QStringList{"メールアドレスを入力してください|フォームの送信先|"}
-        << "<FORM ACTION=\"mailto:me@x.jp\" METHOD=\"POST\">" << "me@x.jp";
+        << CommandRow{.menuItem = "メール",
+                      .answers = {"me@x.jp"},
+                      .asked = {"メールアドレスを入力してください|フォームの送信先|"},
+                      .expected = "<FORM ACTION=\"mailto:me@x.jp\" METHOD=\"POST\">",
+                      .inputText = "me@x.jp"};
     QTest::newRow("text field")
-        << "一行入力フィールド" << "" << 0 << 0 << QStringList{"name"} << QStringList{field + "テキスト入力欄|"}
-        << "<INPUT TYPE=\"text\" NAME=\"name\">" << "name";
+        << CommandRow{.menuItem = "一行入力フィールド",
+                      .answers = {"name"},
+                      .asked = {field + "テキスト入力欄|"},
+                      .expected = "<INPUT TYPE=\"text\" NAME=\"name\">",
+                      .inputText = "name"};
     QTest::newRow("password field")
-        << "key:pass" << "" << 0 << 0 << QStringList{"pw"} << QStringList{field + "パスワード入力欄|"}
-        << "<INPUT TYPE=\"password\" NAME=\"pw\">" << "pw";
+        << CommandRow{.menuItem = "key:pass",
+                      .answers = {"pw"},
+                      .asked = {field + "パスワード入力欄|"},
+                      .expected = "<INPUT TYPE=\"password\" NAME=\"pw\">",
+                      .inputText = "pw"};
 
     const QStringList textAreaAsked{"行数を入力してください|複数行のテキスト入力欄|",
                                     "文字数を入力してください|複数行のテキスト入力欄|",
                                     field + "複数行のテキスト入力欄|"};
     QTest::newRow("text area, three answers")
-        << "複数行入力フィールド" << "" << 0 << 0 << QStringList{"5", "40", "msg"} << textAreaAsked
-        << "<TEXTAREA ROWS=5 COLS=40 NAME=\"msg\"></TEXTAREA>" << "msg";
+        << CommandRow{.menuItem = "複数行入力フィールド",
+                      .answers = {"5", "40", "msg"},
+                      .asked = textAreaAsked,
+                      .expected = "<TEXTAREA ROWS=5 COLS=40 NAME=\"msg\"></TEXTAREA>",
+                      .inputText = "msg"};
     QTest::newRow("text area, only the name after two cancels")
-        << "key:textarea" << "" << 0 << 0 << QStringList{kCancel, kCancel, "msg"} << textAreaAsked
-        << "<TEXTAREA ROWS= COLS= NAME=\"msg\"></TEXTAREA>" << "msg";
+        << CommandRow{.menuItem = "key:textarea",
+                      .answers = {kCancel, kCancel, "msg"},
+                      .asked = textAreaAsked,
+                      .expected = "<TEXTAREA ROWS= COLS= NAME=\"msg\"></TEXTAREA>",
+                      .inputText = "msg"};
     QTest::newRow("text area, rows only, name empty")
-        << "key:textarea" << "" << 0 << 0 << QStringList{"3", kCancel, kCancel} << textAreaAsked
-        << "<TEXTAREA ROWS=3 COLS= NAME=\"\"></TEXTAREA>" << "";
+        << CommandRow{.menuItem = "key:textarea",
+                      .answers = {"3", kCancel, kCancel},
+                      .asked = textAreaAsked,
+                      .expected = "<TEXTAREA ROWS=3 COLS= NAME=\"\"></TEXTAREA>"};
     QTest::newRow("text area, all three cancelled")
-        << "複数行入力フィールド" << "keep" << 2 << 2 << QStringList{kCancel, kCancel, kCancel} << textAreaAsked
-        << "keep" << "";
+        << CommandRow{.menuItem = "複数行入力フィールド",
+                      .document = "keep",
+                      .selStart = 2,
+                      .selLength = 2,
+                      .answers = {kCancel, kCancel, kCancel},
+                      .asked = textAreaAsked,
+                      .expected = "keep"};
 
     const QStringList radioAsked{sent + "ラジオボタン|", field + "ラジオボタン|"};
     QTest::newRow("radio button, value asked before name")
-        << "ラジオボタン" << "" << 0 << 0 << QStringList{"1", "q"} << radioAsked
-        << "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"1\">" << "q";
+        << CommandRow{.menuItem = "ラジオボタン",
+                      .answers = {"1", "q"},
+                      .asked = radioAsked,
+                      .expected = "<INPUT TYPE=\"radio\" NAME=\"q\" VALUE=\"1\">",
+                      .inputText = "q"};
     QTest::newRow("radio button, only the value")
-        << "key:radio" << "" << 0 << 0 << QStringList{"1", kCancel} << radioAsked
-        << "<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"1\">" << "";
+        << CommandRow{.menuItem = "key:radio",
+                      .answers = {"1", kCancel},
+                      .asked = radioAsked,
+                      .expected = "<INPUT TYPE=\"radio\" NAME=\"\" VALUE=\"1\">"};
     QTest::newRow("radio button, both cancelled")
-        << "ラジオボタン" << "x" << 0 << 1 << QStringList{kCancel, kCancel} << radioAsked << "x" << "";
+        << CommandRow{.menuItem = "ラジオボタン",
+                      .document = "x",
+                      .selLength = 1,
+                      .answers = {kCancel, kCancel},
+                      .asked = radioAsked,
+                      .expected = "x"};
 
     const QStringList checkAsked{sent + "チェックボックス|", field + "チェックボックス|"};
     QTest::newRow("check box, only the name")
-        << "チェックボタン" << "" << 0 << 0 << QStringList{kCancel, "agree"} << checkAsked
-        << "<INPUT TYPE=\"checkbox\" NAME=\"agree\" VALUE=\"\">" << "agree";
+        << CommandRow{.menuItem = "チェックボタン",
+                      .answers = {kCancel, "agree"},
+                      .asked = checkAsked,
+                      .expected = "<INPUT TYPE=\"checkbox\" NAME=\"agree\" VALUE=\"\">",
+                      .inputText = "agree"};
     QTest::newRow("check box, both cancelled")
-        << "key:check" << "abc" << 1 << 0 << QStringList{kCancel, kCancel} << checkAsked << "abc" << "";
+        << CommandRow{.menuItem = "key:check",
+                      .document = "abc",
+                      .selStart = 1,
+                      .answers = {kCancel, kCancel},
+                      .asked = checkAsked,
+                      .expected = "abc"};
 
     QTest::newRow("submit button, answer with quotes and blanks unchanged")
-        << "転送ボタン" << "" << 0 << 0 << QStringList{" \"送<信>\" "} << QStringList{"ボタン名を入力してください|転送ボタン|"}
-        << "<INPUT TYPE=\"submit\" VALUE=\" \"送<信>\" \">" << " \"送<信>\" ";
+        << CommandRow{.menuItem = "転送ボタン",
+                      .answers = {" \"送<信>\" "},
+                      .asked = {"ボタン名を入力してください|転送ボタン|"},
+                      .expected = "<INPUT TYPE=\"submit\" VALUE=\" \"送<信>\" \">",
+                      .inputText = " \"送<信>\" "};
     QTest::newRow("reset button")
-        << "key:reset" << "" << 0 << 0 << QStringList{"消す"} << QStringList{"ボタン名を入力してください|リセットボタン|"}
-        << "<INPUT TYPE=\"reset\" VALUE=\"消す\">" << "消す";
+        << CommandRow{.menuItem = "key:reset",
+                      .answers = {"消す"},
+                      .asked = {"ボタン名を入力してください|リセットボタン|"},
+                      .expected = "<INPUT TYPE=\"reset\" VALUE=\"消す\">",
+                      .inputText = "消す"};
     QTest::newRow("select list, empty")
-        << "選択メニュー" << "" << 0 << 0 << QStringList{"s"} << QStringList{field + "選択欄|"}
-        << "<SELECT NAME=\"s\"></SELECT>" << "s";
+        << CommandRow{.menuItem = "選択メニュー",
+                      .answers = {"s"},
+                      .asked = {field + "選択欄|"},
+                      .expected = "<SELECT NAME=\"s\"></SELECT>",
+                      .inputText = "s"};
     QTest::newRow("frameset columns deletes the selection")
-        << "縦分割" << "<P>lost</P>" << 0 << 11 << QStringList{"30%"} << QStringList{size + "縦分割|"}
-        << "<FRAMESET COLS=\"30%,*\"></FRAMESET>" << "30%";
+        << CommandRow{.menuItem = "縦分割",
+                      .document = "<P>lost</P>",
+                      .selLength = 11,
+                      .answers = {"30%"},
+                      .asked = {size + "縦分割|"},
+                      .expected = "<FRAMESET COLS=\"30%,*\"></FRAMESET>",
+                      .inputText = "30%"};
     QTest::newRow("frameset rows keeps the selection")
-        << "key:rows" << "<FRAME>" << 0 << 7 << QStringList{"120"} << QStringList{size + "横分割|"}
-        << "<FRAMESET ROWS=\"120,*\"><FRAME></FRAMESET>" << "120";
+        << CommandRow{.menuItem = "key:rows",
+                      .document = "<FRAME>",
+                      .selLength = 7,
+                      .answers = {"120"},
+                      .asked = {size + "横分割|"},
+                      .expected = "<FRAMESET ROWS=\"120,*\"><FRAME></FRAMESET>",
+                      .inputText = "120"};
     QTest::newRow("frame defaults to the selected file name")
-        << "フレームに表示されるファイル" << "x top.html y" << 2 << 8 << QStringList{"top.html"}
-        << QStringList{"ファイル名を入力してください|フレームに表示されるファイル|top.html"}
-        << "x <FRAME SRC=\"top.html\">\r\n y" << "top.html";
+        << CommandRow{.menuItem = "フレームに表示されるファイル",
+                      .document = "x top.html y",
+                      .selStart = 2,
+                      .selLength = 8,
+                      .answers = {"top.html"},
+                      .asked = {"ファイル名を入力してください|フレームに表示されるファイル|top.html"},
+                      .expected = "x <FRAME SRC=\"top.html\">\r\n y",
+                      .inputText = "top.html"};
     QTest::newRow("frame cancelled despite the default")
-        << "key:src" << "x top.html y" << 2 << 8 << QStringList{kCancel}
-        << QStringList{"ファイル名を入力してください|フレームに表示されるファイル|top.html"} << "x top.html y" << "";
+        << CommandRow{.menuItem = "key:src",
+                      .document = "x top.html y",
+                      .selStart = 2,
+                      .selLength = 8,
+                      .answers = {kCancel},
+                      .asked = {"ファイル名を入力してください|フレームに表示されるファイル|top.html"},
+                      .expected = "x top.html y"};
     QTest::newRow("base target")
-        << "key:kihon" << "" << 0 << 0 << QStringList{"main"} << QStringList{"ターゲット名を入力してください|基本ターゲット指定|"}
-        << "<BASE TARGET=\"main\">" << "main";
+        << CommandRow{.menuItem = "key:kihon",
+                      .answers = {"main"},
+                      .asked = {"ターゲット名を入力してください|基本ターゲット指定|"},
+                      .expected = "<BASE TARGET=\"main\">",
+                      .inputText = "main"};
     QTest::newRow("base target from the menu")
-        << "基本ターゲット設定" << "" << 0 << 0 << QStringList{"_top"}
-        << QStringList{"ターゲット名を入力してください|基本ターゲット指定|"} << "<BASE TARGET=\"_top\">" << "_top";
+        << CommandRow{.menuItem = "基本ターゲット設定",
+                      .answers = {"_top"},
+                      .asked = {"ターゲット名を入力してください|基本ターゲット指定|"},
+                      .expected = "<BASE TARGET=\"_top\">",
+                      .inputText = "_top"};
 }
 
 void TestPromptedTags::commands()
 {
-    QFETCH(QString, menuItem);
-    QFETCH(QString, document);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, asked);
-    QFETCH(QString, expected);
-    QFETCH(QString, inputText);
+    QFETCH(CommandRow, row);
+    const auto& [menuItem, document, selStart, selLength, answers, asked, expected, inputText] = row;
 
     EditorFixture f;
     f.Start();
@@ -172,24 +282,20 @@ void TestPromptedTags::commands()
 
     QCOMPARE(Asked(f.platform), asked);
     QVERIFY(f.platform.AllAnswered());
-    QCOMPARE(f.text1().Text(), expected);
     QCOMPARE(f.state().InputText, inputText);
     if (expected == document) {
         // Aborted: the selection stays, nothing is marked modified.
+        QCOMPARE(f.text1().Text(), expected);
         QCOMPARE(f.text1().SelStart(), selStart);
         QCOMPARE(f.text1().SelLength(), selLength);
         QCOMPARE(f.state().Modified, 0);
     } else {
-        // The caret stands after the inserted text, nothing selected.
-        const qsizetype inserted = expected.size() - (document.size() - selLength);
-        QCOMPARE(f.text1().SelStart(), selStart + inserted);
-        QCOMPARE(f.text1().SelLength(), 0);
-        QCOMPARE(f.state().Modified, 1);
+        f.VerifyInsertedAtCaret(document, selStart, selLength, expected);
     }
     QVERIFY(f.platform.messages.isEmpty());
 }
 
-void TestPromptedTags::paletteComesBackByTheRule_data()
+void TestPromptedTags::paletteComesBackByRestoreToolbox_data()
 {
     QTest::addColumn<int>("toolboxOn");
     QTest::addColumn<bool>("cancel");
@@ -199,7 +305,7 @@ void TestPromptedTags::paletteComesBackByTheRule_data()
     QTest::newRow("switched off, cancelled") << 0 << true;
 }
 
-void TestPromptedTags::paletteComesBackByTheRule()
+void TestPromptedTags::paletteComesBackByRestoreToolbox()
 {
     QFETCH(int, toolboxOn);
     QFETCH(bool, cancel);

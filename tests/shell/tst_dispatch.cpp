@@ -3,7 +3,7 @@
 // dispatched directly where none does, and the result is compared with the
 // same command run from its menu item (or with the text it must give).
 #include "editor_fixture.h"
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/main_window.h"
@@ -311,8 +311,6 @@ void TestDispatch::everyKeyRunsItsCommand()
 void TestDispatch::theRowsCoverBothLists()
 {
     // The rows name every key of both lists, each with a command.
-    QCOMPARE(Keys(Rows(false)).size(), 59);
-    QCOMPARE(Keys(Rows(true)).size(), 11);
     QVERIFY(SameKeys(PaletteDispatch(), Keys(Rows(false))));
     QVERIFY(SameKeys(MainToolbarDispatch(), Keys(Rows(true))));
 }

@@ -1,4 +1,4 @@
-#include "palette/dispatch.h"
+#include "shell/dispatch.h"
 
 #include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Checks that the folders under src/ are layers and that no source file is long.
+
+Every `#include "folder/..."` line in src/ counts. The layers are the folder
+list in src/CMakeLists.txt, lowest first: a folder may include only folders
+listed before it, and no two folders may include each other, directly or
+through others. A source file has at most MAX_LINES lines.
+
+Usage: check_layers.py [SRC_DIR]   (default: the src/ beside this script)
+Exits 1 and names every offending include or file when a check fails.
+"""
+
+import re
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+MAX_LINES = 500
+
+# Files allowed over MAX_LINES for now, each with the reason.
+LONG_FILES_ALLOWED = {
+    # The codec is being split by concern (tables, Unicode forms, detection);
+    # remove this entry when that lands.
+    "document/document_codec.cpp",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]+"')
+FOLDER_LIST = re.compile(r"foreach\s*\(\s*folder\s+([^)]*)\)")
+
+
+def layer_order(src: Path) -> list[str]:
+    text = (src / "CMakeLists.txt").read_text(encoding="utf-8")
+    match = FOLDER_LIST.search(text)
+    if not match:
+        sys.exit(f"{src / 'CMakeLists.txt'}: no `foreach(folder ...)` list of layers")
+    return match.group(1).split()
+
+
+def sources(src: Path):
+    for path in sorted(src.rglob("*")):
+        if path.suffix in (".h", ".cpp") and path.is_file():
+            yield path
+
+
+def includes(src: Path):
+    """(including folder, included folder, file, line number) for every
+    include of another folder's header."""
+    for path in sources(src):
+        rel = path.relative_to(src)
+        if len(rel.parts) < 2:
+            continue  # main.cpp stands above every folder
+        folder = rel.parts[0]
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if match and match.group(1) != folder:
+                yield folder, match.group(1), rel.as_posix(), number
+
+
+def circles(edges: dict[str, set[str]]) -> list[list[str]]:
+    """The groups of folders that reach each other (Tarjan's strongly
+    connected components with more than one folder)."""
+    index: dict[str, int] = {}
+    low: dict[str, int] = {}
+    stack: list[str] = []
+    on_stack: set[str] = set()
+    groups: list[list[str]] = []
+
+    def visit(node: str) -> None:
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for succ in sorted(edges.get(node, ())):
+            if succ not in index:
+                visit(succ)
+                low[node] = min(low[node], low[succ])
+            elif succ in on_stack:
+                low[node] = min(low[node], index[succ])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return groups
+
+
+def main() -> int:
+    src = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src"
+    order = layer_order(src)
+    rank = {folder: i for i, folder in enumerate(order)}
+    failures: list[str] = []
+
+    edges: dict[str, set[str]] = defaultdict(set)
+    where: dict[tuple[str, str], list[str]] = defaultdict(list)
+    for folder, target, file, number in includes(src):
+        edges[folder].add(target)
+        where[(folder, target)].append(f"{file}:{number}")
+        for name in (folder, target):
+            if name not in rank:
+                failures.append(f"{file}:{number}: folder {name}/ is not in the layer list of src/CMakeLists.txt")
+        if folder in rank and target in rank and rank[target] > rank[folder]:
+            failures.append(f"{file}:{number}: {folder}/ includes {target}/, which is a layer above it")
+
+    for group in circles(edges):
+        members = set(group)
+        links = [f"  {a}/ -> {b}/ ({', '.join(where[(a, b)][:3])}"
+                 + (f" and {len(where[(a, b)]) - 3} more" if len(where[(a, b)]) > 3 else "") + ")"
+                 for a in group for b in sorted(edges[a] & members)]
+        failures.append("include circle between " + ", ".join(f"{g}/" for g in group) + ":\n" + "\n".join(links))
+
+    for path in sources(src):
+        rel = path.relative_to(src).as_posix()
+        lines = len(path.read_text(encoding="utf-8").splitlines())
+        if lines > MAX_LINES:
+            if rel in LONG_FILES_ALLOWED:
+                print(f"note: {rel} has {lines} lines (allowed for now)")
+            else:
+                failures.append(f"{rel}: {lines} lines, more than {MAX_LINES}")
+
+    print("layers, lowest first: " + " ".join(order))
+    for folder in order:
+        below = sorted(edges.get(folder, ()), key=lambda f: rank.get(f, -1))
+        print(f"  {folder}/ includes: {' '.join(below) if below else '(no other folder)'}")
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

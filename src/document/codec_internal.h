@@ -1,0 +1,159 @@
+#pragma once
+
+// Shared by the codec's parts: the iconv tables (codec_tables.cpp), the
+// Unicode forms (codec_unicode.cpp) and the reading of line breaks
+// (document_codec.cpp). Not for use outside document/.
+
+#include "document/document_codec.h"
+
+#include <QString>
+
+#include <iconv.h>
+
+#include <bitset>
+#include <cstdint>
+
+#include <vector>
+
+namespace codec {
+
+// glibc's own form for characters: UCS-4 in the machine's byte order.
+static_assert(sizeof(wchar_t) == 4, "iconv's WCHAR_T is taken to be UCS-4");
+inline constexpr const char* kWide = "WCHAR_T";
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+inline constexpr const char* kHostUtf16 = "UTF-16LE";
+#else
+inline constexpr const char* kHostUtf16 = "UTF-16BE";
+#endif
+
+inline const char* iconvName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::EucJp: return "EUC-JP";
+    case TextEncoding::Iso2022Jp: return "ISO-2022-JP";
+    default: return "CP932";
+    }
+}
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    bool valid() const { return cd_ != iconv_t(-1); }
+    // As iconv(3): (size_t)-1 with errno on a stop.
+    size_t convert(const char** in, size_t* inLeft, char** out, size_t* outLeft)
+    {
+        return iconv(cd_, const_cast<char**>(in), inLeft, out, outLeft);
+    }
+    // Writes what returns a stateful encoding to its initial state.
+    size_t finish(char** out, size_t* outLeft) { return iconv(cd_, nullptr, nullptr, out, outLeft); }
+    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+private:
+    iconv_t cd_;
+};
+
+// What each iconv encoding can write so that it reads back the same.
+
+struct CharTable {
+    // Bytes written for a BMP character that reads back as itself; 0 when the
+    // encoding has no such code for it. (For ISO-2022-JP the escape sequences
+    // are not counted, so the size it gives is only a first estimate.)
+    std::vector<uint8_t> length = std::vector<uint8_t>(0x10000, 0);
+    // CP932 only: the character of each two-byte code (lead byte high), 0
+    // when the pair does not decode; the code written for each character;
+    // and the codes whose character has more than one code.
+    std::vector<char16_t> pairChar;
+    char16_t singleChar[0x100] = {};  // CP932: the character of each single byte, 0 when none
+    std::vector<quint16> canonicalCode;
+    std::bitset<0x10000> duplicated;
+};
+
+
+// The table of an iconv encoding, built once on first use.
+const CharTable& charTable(TextEncoding encoding);
+
+// A byte that does not decode becomes U+DC00 + byte. For bytes 0x80..0xFF that
+// is a byte holder (U+DC80..U+DCFF) which every encoder writes back as the
+// byte. A byte below 0x80 can only fail to decode inside a broken UTF-16 unit;
+// it gives U+DC00..U+DC7F, which no encoder writes, so saving reports it
+// instead of changing the file.
+constexpr char16_t kHolderBase = 0xDC00;
+inline char16_t holderFor(uchar byte) { return char16_t(kHolderBase + byte); }
+inline bool isWritableHolder(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+inline char holderByte(char16_t c) { return char(c - kHolderBase); }
+
+inline char16_t* unitsOf(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
+
+// What a writer is given: the lined text with its marks and breaks.
+struct WriteInput {
+    QStringView text;
+    const std::vector<TextMark>& marks;
+    LineEnd lineEnd;
+    BreakKind finalBreak;
+};
+
+inline EncodedDocument failedAt(qsizetype index)
+{
+    EncodedDocument result;
+    result.unencodableAt = index;
+    return result;
+}
+
+// Walks the marks alongside a forward pass over the text.
+class MarkCursor {
+public:
+    explicit MarkCursor(const std::vector<TextMark>& marks) : it_(marks.cbegin()), end_(marks.cend()) {}
+    // The mark at index, or 0; indexes must be asked in increasing order.
+    quint16 at(qsizetype index)
+    {
+        while (it_ != end_ && it_->index < index)
+            ++it_;
+        return it_ != end_ && it_->index == index ? it_->value : 0;
+    }
+
+private:
+    std::vector<TextMark>::const_iterator it_, end_;
+};
+
+// The characters a break stands for, as written.
+inline QStringView breakAt(const WriteInput& in, quint16 mark)
+{
+    return BreakCharacters(BreakKind(mark), in.lineEnd);
+}
+
+// --- codec_tables.cpp: CP932, EUC-JP and ISO-2022-JP through glibc iconv.
+
+// Decodes with iconv into out (raw: line breaks as the file has them). A byte
+// that does not start a character becomes a holder, or with strict makes the
+// whole decoding fail.
+bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out);
+// Decodes CP932 into out by table, noting in codes (index, code) each
+// character written with a code that is not its usual one.
+void decodeCp932(QByteArrayView bytes, QString& out, std::vector<TextMark>& codes);
+EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding);
+
+// --- codec_unicode.cpp
+
+enum class Utf8Result { Ascii, Valid, Invalid };
+// Whether the bytes are well-formed UTF-8, and whether they are all ASCII.
+Utf8Result checkUtf8(QByteArrayView bytes);
+// Decodes UTF-8 into out; bytes that are not part of a well-formed character
+// become holders.
+void decodeUtf8(QByteArrayView bytes, QString& out);
+// Decodes UTF-8 into out when it is well-formed; else leaves out empty.
+Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out);
+// Decodes UTF-16 (after its mark).
+void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
+EncodedDocument encodeUtf8(const WriteInput& in, bool bom);
+EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian);
+
+}  // namespace codec

@@ -1,0 +1,254 @@
+#include "document/codec_internal.h"
+
+#include <cstdint>
+#include <cstring>
+
+// UTF-8 and UTF-16. Reading holds every byte that is not part of a
+// well-formed character; writing goes through one character walker, which
+// the size pass and the write pass share, so the two cannot disagree.
+
+namespace codec {
+namespace {
+
+// Reads UTF-8. With Write, the units go to to; with Hold, bad bytes become
+// holders, and without it the first bad byte gives Invalid.
+template <bool Write, bool Hold>
+Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    bool nonAscii = false;
+    while (p < end) {
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            if constexpr (Write) {
+                for (int k = 0; k < 8; ++k)
+                    to[k] = p[k];
+                to += 8;
+            }
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const uchar b = *p;
+        if (b < 0x80) {
+            if constexpr (Write)
+                *to++ = b;
+            ++p;
+            continue;
+        }
+        nonAscii = true;
+        int length = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            cp = b & 0x07;
+        }
+        bool ok = length > 0 && end - p >= length;
+        for (int k = 1; ok && k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = cp << 6 | (p[k] & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        if (ok && length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (ok && length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            ok = false;
+        if (!ok) {
+            if constexpr (!Hold)
+                return Utf8Result::Invalid;
+            *to++ = holderFor(b);
+            ++p;
+            continue;
+        }
+        if constexpr (Write) {
+            if (cp >= 0x10000) {
+                *to++ = QChar::highSurrogate(cp);
+                *to++ = QChar::lowSurrogate(cp);
+            } else {
+                *to++ = char16_t(cp);
+            }
+        }
+        p += length;
+    }
+    return nonAscii ? Utf8Result::Valid : Utf8Result::Ascii;
+}
+
+// Calls put(c) for each character the document writes, in order: each break
+// as its characters, a surrogate pair as one code point, a held byte as its
+// holder (U+DC80..U+DCFF). Returns the index of a lone surrogate that holds no
+// byte, which no form can write, or -1.
+template <typename Put>
+qsizetype walkCharacters(const WriteInput& in, Put&& put)
+{
+    MarkCursor marks(in.marks);
+    const char16_t* d = in.text.utf16();
+    const qsizetype n = in.text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c == kLineBreak) {
+            for (QChar unit : breakAt(in, marks.at(i)))
+                put(char32_t(unit.unicode()));
+        } else if (!QChar::isSurrogate(c) || isWritableHolder(c)) {
+            put(char32_t(c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
+            put(QChar::surrogateToUcs4(c, d[i + 1]));
+            ++i;
+        } else {
+            return i;
+        }
+    }
+    for (QChar unit : BreakCharacters(in.finalBreak, in.lineEnd))
+        put(char32_t(unit.unicode()));
+    return -1;
+}
+
+bool isHolder(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+}  // namespace
+
+Utf8Result checkUtf8(QByteArrayView bytes)
+{
+    char16_t* none = nullptr;
+    return walkUtf8<false, false>(bytes, none);
+}
+
+void decodeUtf8(QByteArrayView bytes, QString& out)
+{
+    // UTF-16 never needs more units than UTF-8 has bytes.
+    out.resize(bytes.size());
+    char16_t* const begin = unitsOf(out);
+    char16_t* to = begin;
+    walkUtf8<true, true>(bytes, to);
+    out.resize(to - begin);
+}
+
+Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out)
+{
+    out.resize(bytes.size());
+    char16_t* const begin = unitsOf(out);
+    char16_t* to = begin;
+    const Utf8Result result = walkUtf8<true, false>(bytes, to);
+    out.resize(result == Utf8Result::Invalid ? 0 : to - begin);
+    return result;
+}
+
+// A surrogate unit without its partner and an odd last byte are kept byte by
+// byte, as holders; their bytes below 0x80 give U+DC00..U+DC7F, which no
+// encoder writes. Only low surrogates are produced that way, so they can never
+// pair up with their neighbours into a character.
+void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    out.resize(n);  // at most one unit per byte
+    char16_t* const begin = unitsOf(out);
+    char16_t* to = begin;
+    auto unitAt = [&](qsizetype i) {
+        return bigEndian ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
+    };
+    qsizetype i = 0;
+    for (; i + 1 < n; i += 2) {
+        const char16_t unit = unitAt(i);
+        if (!QChar::isSurrogate(unit)) {
+            *to++ = unit;
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 3 < n && QChar::isLowSurrogate(unitAt(i + 2))) {
+            *to++ = unit;
+            *to++ = unitAt(i + 2);
+            i += 2;
+            continue;
+        }
+        *to++ = holderFor(p[i]);
+        *to++ = holderFor(p[i + 1]);
+    }
+    if (i < n)
+        *to++ = holderFor(p[i]);
+    out.resize(to - begin);
+}
+
+EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
+{
+    qsizetype size = bom ? 3 : 0;
+    const qsizetype refused = walkCharacters(in, [&](char32_t c) {
+        size += c < 0x80 ? 1 : c < 0x800 ? 2 : isHolder(c) ? 1 : c < 0x10000 ? 3 : 4;
+    });
+    if (refused >= 0)
+        return failedAt(refused);
+    EncodedDocument result;
+    result.bytes.resize(size);
+    char* to = result.bytes.data();
+    if (bom) {
+        *to++ = char(0xEF);
+        *to++ = char(0xBB);
+        *to++ = char(0xBF);
+    }
+    walkCharacters(in, [&](char32_t c) {
+        if (c < 0x80) {
+            *to++ = char(c);
+        } else if (c < 0x800) {
+            *to++ = char(0xC0 | c >> 6);
+            *to++ = char(0x80 | (c & 0x3F));
+        } else if (isHolder(c)) {
+            *to++ = holderByte(char16_t(c));
+        } else if (c < 0x10000) {
+            *to++ = char(0xE0 | c >> 12);
+            *to++ = char(0x80 | (c >> 6 & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else {
+            *to++ = char(0xF0 | c >> 18);
+            *to++ = char(0x80 | (c >> 12 & 0x3F));
+            *to++ = char(0x80 | (c >> 6 & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        }
+    });
+    return result;
+}
+
+EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian)
+{
+    qsizetype size = 2;  // the mark
+    const qsizetype refused = walkCharacters(in, [&](char32_t c) {
+        size += isHolder(c) ? 1 : c < 0x10000 ? 2 : 4;
+    });
+    if (refused >= 0)
+        return failedAt(refused);
+    EncodedDocument result;
+    result.bytes.resize(size);
+    char* to = result.bytes.data();
+    auto put = [&](char16_t unit) {
+        if (bigEndian) {
+            *to++ = char(unit >> 8);
+            *to++ = char(unit & 0xFF);
+        } else {
+            *to++ = char(unit & 0xFF);
+            *to++ = char(unit >> 8);
+        }
+    };
+    put(0xFEFF);
+    walkCharacters(in, [&](char32_t c) {
+        if (isHolder(c)) {
+            *to++ = holderByte(char16_t(c));
+        } else if (c < 0x10000) {
+            put(char16_t(c));
+        } else {
+            put(QChar::highSurrogate(c));
+            put(QChar::lowSurrogate(c));
+        }
+    });
+    return result;
+}
+
+}  // namespace codec

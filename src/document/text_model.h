@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The document text as the text area holds it. Every line break of the file
+// (CR LF, LF or a lone CR) is one break character, kLineBreak, the widget's
+// own block break; the text has no break after its last line. The document
+// has a line-end style in which new breaks are written, and remembers, place
+// by place, what the file wrote differently: a break of the other style, a
+// literal U+2029, a CP932 code that is not its character's usual one.
+
+inline constexpr char16_t kLineBreak = u'\u2029';
+
+// The line-end style a document writes its breaks in.
+enum class LineEnd { CrLf, Lf };
+
+// How one break is written. Style means the document's line-end style.
+enum class BreakKind : quint16 { Style = 0, CrLf = 1, Lf = 2, Paragraph = 3 };
+
+// One place where the file differs from the defaults. On a break character
+// the value is its BreakKind (never Style); on any other character it is the
+// character's CP932 code, lead byte high.
+struct TextMark {
+    qsizetype index;
+    quint16 value;
+    friend bool operator==(const TextMark&, const TextMark&) = default;
+};
+
+struct DocumentText {
+    QString text;                       // lines joined by kLineBreak, no final break
+    LineEnd lineEnd = LineEnd::CrLf;    // the style of new breaks
+    std::vector<TextMark> marks;        // sorted by index
+    BreakKind finalBreak = BreakKind::Style;  // the break written after the last line
+};
+
+// The break of the given kind as the characters it stands for.
+QStringView BreakCharacters(BreakKind kind, LineEnd lineEnd);
+inline BreakKind StyleBreak(LineEnd lineEnd) { return lineEnd == LineEnd::Lf ? BreakKind::Lf : BreakKind::CrLf; }
+
+// The document's text with each break written out as its characters (CR LF
+// as two, LF as one), the form every command reads.
+QString ToDocumentText(const DocumentText& document);
+// Turns doc.text, its breaks written as characters, into lined text in place:
+// every CR LF, LF, lone CR and literal U+2029 becomes one kLineBreak. The
+// style becomes LF when there are more lone LFs than CR LFs, else CR LF (lone
+// CRs do not count); the breaks writing could not tell from the style become
+// marks, merged with codes (marks at indexes of the text as given). With
+// dropFinalBreak a break at the very end is taken off and kept as finalBreak.
+void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak);
+// A whole document from its text with breaks as characters, every break kept
+// as written (a final break stays, as an empty last line).
+DocumentText LinedDocument(QString documentText);
+// Text written by a command (or the user) to lined form: CR LF, LF, a lone CR
+// and U+2029 each become one break, which takes the document's style.
+QString ToLinedText(QStringView documentText);

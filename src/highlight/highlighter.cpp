@@ -1,0 +1,144 @@
+#include "highlight/highlighter.h"
+
+#include "editor/block_data.h"
+#include "editor/text_area.h"
+#include "highlight/html_states.h"
+
+#include <QEvent>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// The colour class kept in each format, so that a reader of the layout can
+// tell the classes apart without comparing colours.
+constexpr int kClassProperty = QTextFormat::UserProperty + 1;
+
+}  // namespace
+
+Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
+    : QObject(parent), text_(text), states_(states), scheme_(ColorScheme::For(text.BackColor()))
+{
+    text_.viewport()->installEventFilter(this);
+    text_.installEventFilter(this);
+    // The states see each edit first (they were connected first).
+    connect(text_.document(), &QTextDocument::contentsChange, this, &Highlighter::OnContentsChange);
+    connect(&states_, &HtmlStates::advanced, this, &Highlighter::OnAdvanced);
+}
+
+void Highlighter::SetEnabled(bool on)
+{
+    if (on == enabled_)
+        return;
+    enabled_ = on;
+    states_.SetBackgroundPass(on);
+    if (!on) {
+        // Only lines that were ever shown hold colours.
+        for (QTextBlock block = text_.document()->firstBlock(); block.isValid(); block = block.next()) {
+            const auto* data = static_cast<const BlockData*>(block.userData());
+            if (data && data->highlightScheme >= 0)
+                Uncolour(block);
+        }
+    }
+    text_.viewport()->update();
+}
+
+void Highlighter::Colour(const QTextBlock& block, quint32 entry)
+{
+    std::vector<HtmlSpan> spans;
+    spans.reserve(16);
+    states_.Scan(block, entry, &spans);
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(qsizetype(spans.size()));
+    for (const HtmlSpan& span : spans) {
+        QTextLayout::FormatRange range;
+        range.start = span.start;
+        range.length = span.length;
+        range.format.setForeground(scheme_.Of(span.cls));
+        range.format.setProperty(kClassProperty, int(span.cls));
+        ranges.push_back(range);
+    }
+    block.layout()->setFormats(ranges);
+    BlockData* data = HtmlStates::DataOf(block);
+    data->highlightScheme = schemeGeneration_;
+    data->highlightSchemeEntry = entry;
+}
+
+void Highlighter::Uncolour(const QTextBlock& block)
+{
+    block.layout()->clearFormats();
+    HtmlStates::DataOf(block)->highlightScheme = -1;
+}
+
+void Highlighter::PrepareVisible()
+{
+    const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
+    const int rows = text_.viewport()->height() / lineHeight + 2;
+    int shown = 0;
+    for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid() && shown < rows; block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        shown += qMax(1, block.lineCount());
+        bool exact = true;
+        const quint32 entry = states_.EntryForDisplay(block, &exact);
+        if (!exact)
+            guessedUpTo_ = qMax(guessedUpTo_, block.blockNumber());
+        const BlockData* data = HtmlStates::DataOf(block);
+        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry)
+            Colour(block, entry);
+    }
+}
+
+void Highlighter::OnContentsChange(int from, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (!enabled_)
+        return;
+    // A change within one line whose start is known: colour it now, so that
+    // the widget lays it out once, with its colours.
+    const QTextBlock first = text_.document()->findBlock(from);
+    if (!first.isValid() || first != text_.document()->findBlock(from + added))
+        return;
+    if (first.blockNumber() > states_.KnownBlocks())
+        return;
+    Colour(first, states_.EntryOf(first));
+}
+
+void Highlighter::OnAdvanced(int knownBlocks)
+{
+    if (guessedUpTo_ >= 0 && knownBlocks > guessedUpTo_) {
+        guessedUpTo_ = -1;
+        text_.viewport()->update();
+    }
+}
+
+void Highlighter::UpdateScheme()
+{
+    const ColorScheme scheme = ColorScheme::For(text_.BackColor());
+    if (scheme.dark == scheme_.dark)
+        return;
+    scheme_ = scheme;
+    ++schemeGeneration_;
+    text_.viewport()->update();
+}
+
+HtmlClass Highlighter::ClassAt(int widgetPosition) const
+{
+    const QTextBlock block = text_.document()->findBlock(widgetPosition);
+    if (!block.isValid())
+        return HtmlClass::Plain;
+    const int offset = widgetPosition - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (offset >= range.start && offset < range.start + range.length)
+            return HtmlClass(range.format.intProperty(kClassProperty));
+    return HtmlClass::Plain;
+}
+
+bool Highlighter::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == text_.viewport() && e->type() == QEvent::Paint && enabled_)
+        PrepareVisible();
+    else if (watched == &text_ && e->type() == QEvent::PaletteChange)
+        UpdateScheme();
+    return QObject::eventFilter(watched, e);
+}

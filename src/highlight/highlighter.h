@@ -1,0 +1,50 @@
+#pragma once
+
+#include "highlight/color_scheme.h"
+
+#include <QObject>
+#include <QTextBlock>
+
+class HtmlStates;
+class TextArea;
+
+// Colours the HTML source in a text area. Only the lines shown are
+// coloured: just before the text area paints, each visible line whose colours
+// are missing or out of date gets them, from the state at its start; an edit
+// recolours the line it changed before the widget lays it out. Colours live
+// in the lines' layouts, never in the document, so the text, its undo history
+// and printing know nothing of them.
+class Highlighter : public QObject {
+    Q_OBJECT
+public:
+    Highlighter(TextArea& text, HtmlStates& states, QObject* parent = nullptr);
+
+    void SetEnabled(bool on);
+    bool Enabled() const { return enabled_; }
+    const ColorScheme& Scheme() const { return scheme_; }
+
+    // The colour class at a widget position, as the layout holds it (Plain
+    // when none); for tests and screenshots.
+    HtmlClass ClassAt(int widgetPosition) const;
+    // Colours the lines shown now; the paint hook runs it.
+    void PrepareVisible();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Colour(const QTextBlock& block, quint32 entry);
+    void Uncolour(const QTextBlock& block);
+    void UpdateScheme();
+    void OnContentsChange(int from, int removed, int added);
+    void OnAdvanced(int knownBlocks);
+
+    TextArea& text_;
+    HtmlStates& states_;
+    bool enabled_ = false;
+    ColorScheme scheme_;
+    int schemeGeneration_ = 0;
+    // A line shown was coloured from a guessed state; repaint when the
+    // background pass passes the lines shown.
+    int guessedUpTo_ = -1;
+};

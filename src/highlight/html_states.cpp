@@ -1,0 +1,170 @@
+#include "highlight/html_states.h"
+
+#include "editor/block_data.h"
+
+#include <QElapsedTimer>
+#include <QTextDocument>
+
+namespace {
+
+// Lines below the known ones that are computed at once for display; further
+// away, a guess is shown until the background pass comes by.
+constexpr int kExactReach = 3000;
+// How far up a guess looks for a computed line.
+constexpr int kGuessReach = 300;
+// One slice of the background pass, so that keys are never kept waiting long.
+constexpr qint64 kSliceNs = 2'000'000;
+
+qint64 NowNs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.nsecsElapsed();
+}
+
+}  // namespace
+
+HtmlStates::HtmlStates(QTextDocument* document, QObject* parent)
+    : QObject(parent), document_(document), blockCount_(document->blockCount())
+{
+    connect(document_, &QTextDocument::contentsChange, this, &HtmlStates::OnContentsChange);
+    pass_.setInterval(0);
+    connect(&pass_, &QTimer::timeout, this, &HtmlStates::RunBackgroundSlice);
+}
+
+BlockData* HtmlStates::DataOf(const QTextBlock& block)
+{
+    auto* data = static_cast<BlockData*>(block.userData());
+    if (!data) {
+        data = new BlockData;
+        const_cast<QTextBlock&>(block).setUserData(data);
+    }
+    return data;
+}
+
+HtmlState HtmlStates::Scan(const QTextBlock& block, HtmlState entry, std::vector<HtmlSpan>* spans,
+                           std::vector<HtmlTag>* tags)
+{
+    BlockData* data = DataOf(block);
+    if (!spans && !tags && data->highlightValid && data->highlightEntry == entry)
+        return data->highlightExit;
+    const HtmlState exit = ScanHtmlLine(block.text(), entry, spans, tags);
+    data->highlightEntry = entry;
+    data->highlightExit = exit;
+    data->highlightValid = true;
+    return exit;
+}
+
+void HtmlStates::AdvanceTo(int blockNumber, qint64 deadlineNs)
+{
+    blockNumber = qMin(blockNumber, document_->blockCount());
+    if (known_ >= blockNumber)
+        return;
+    QTextBlock block = document_->findBlockByNumber(known_);
+    HtmlState state = known_ == 0 ? kHtmlTextState : DataOf(block.previous())->highlightExit;
+    int checked = 0;
+    while (block.isValid() && known_ < blockNumber) {
+        state = Scan(block, state, nullptr);
+        ++known_;
+        block = block.next();
+        if (deadlineNs && (++checked & 63) == 0 && NowNs() >= deadlineNs)
+            break;
+    }
+}
+
+HtmlState HtmlStates::EntryOf(const QTextBlock& block)
+{
+    const int number = block.blockNumber();
+    if (number == 0)
+        return kHtmlTextState;
+    AdvanceTo(number, 0);
+    return DataOf(block.previous())->highlightExit;
+}
+
+HtmlState HtmlStates::EntryForDisplay(const QTextBlock& block, bool* exact)
+{
+    const int number = block.blockNumber();
+    if (number <= known_ + kExactReach) {
+        *exact = true;
+        return EntryOf(block);
+    }
+    *exact = false;
+    // From the nearest line a short way up that was computed before (its
+    // state may be out of date), or from plain text.
+    QTextBlock start = block.previous();
+    int steps = 0;
+    HtmlState state = kHtmlTextState;
+    while (start.isValid() && steps < kGuessReach) {
+        const auto* data = static_cast<const BlockData*>(start.userData());
+        if (data && data->highlightValid) {
+            state = data->highlightExit;
+            break;
+        }
+        start = start.previous();
+        ++steps;
+    }
+    if (!start.isValid())
+        start = document_->firstBlock();
+    for (QTextBlock b = start.isValid() ? start.next() : start; b.isValid() && b != block; b = b.next())
+        state = Scan(b, state, nullptr);
+    return state;
+}
+
+void HtmlStates::OnContentsChange(int from, int removed, int added)
+{
+    const int oldCount = blockCount_;
+    blockCount_ = document_->blockCount();
+    QTextBlock first = document_->findBlock(from);
+    if (!first.isValid())
+        first = document_->lastBlock();
+    const QTextBlock last = document_->findBlock(from + added);
+    const int firstNumber = first.blockNumber();
+    if (oldCount == blockCount_ && first == last && removed >= 0) {
+        // An edit within one line: rescan it when its start is known; only a
+        // changed end state makes the lines below unknown.
+        BlockData* data = DataOf(first);
+        const bool wasValid = data->highlightValid;
+        const HtmlState oldExit = data->highlightExit;
+        data->highlightValid = false;
+        data->highlightScheme = -1;
+        if (firstNumber <= known_) {
+            const HtmlState entry = firstNumber == 0 ? kHtmlTextState : DataOf(first.previous())->highlightExit;
+            const HtmlState exit = Scan(first, entry, nullptr);
+            if (!(wasValid && exit == oldExit) && known_ > firstNumber + 1)
+                known_ = firstNumber + 1;
+        }
+    } else {
+        for (QTextBlock b = first; b.isValid(); b = b.next()) {
+            if (auto* data = static_cast<BlockData*>(b.userData())) {
+                data->highlightValid = false;
+                data->highlightScheme = -1;
+            }
+            if (b == last)
+                break;
+        }
+        known_ = qMin(known_, firstNumber);
+    }
+    known_ = qMin(known_, blockCount_);
+    if (background_ && known_ < blockCount_ && !pass_.isActive())
+        pass_.start();
+}
+
+void HtmlStates::SetBackgroundPass(bool on)
+{
+    background_ = on;
+    if (on && known_ < document_->blockCount())
+        pass_.start();
+    else if (!on)
+        pass_.stop();
+}
+
+void HtmlStates::RunBackgroundSlice()
+{
+    AdvanceTo(document_->blockCount(), NowNs() + kSliceNs);
+    if (known_ >= document_->blockCount())
+        pass_.stop();
+    emit advanced(known_);
+}

@@ -1,0 +1,165 @@
+#include "highlight/line_number_gutter.h"
+
+#include "editor/text_area.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace {
+
+constexpr int kPaddingLeft = 4;
+constexpr int kPaddingRight = 6;
+// Room for this many digits at least, so the text does not shift while a
+// short document grows.
+constexpr int kMinimumDigits = 3;
+
+QColor Blend(const QColor& from, const QColor& to, qreal amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
+}
+
+int Digits(int n)
+{
+    int digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace
+
+LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
+{
+    setObjectName(QStringLiteral("LineNumbers"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    text_.installEventFilter(this);
+    // The viewport's size is settled after the text area's own resize.
+    text_.viewport()->installEventFilter(this);
+    connect(&text_, &QPlainTextEdit::updateRequest, this, &LineNumberGutter::OnUpdateRequest);
+    connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateWidth(); });
+    connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberGutter::OnCaretMoved);
+}
+
+void LineNumberGutter::SetShown(bool on)
+{
+    shown_ = on;
+    digits_ = 0;
+    UpdateWidth();
+    setVisible(on);
+}
+
+int LineNumberGutter::WidthForDigits() const
+{
+    const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
+    return kPaddingLeft + text_.fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + kPaddingRight;
+}
+
+void LineNumberGutter::UpdateWidth()
+{
+    if (!shown_) {
+        text_.SetLeftMargin(0);
+        return;
+    }
+    const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
+    if (digits == digits_)
+        return;
+    digits_ = digits;
+    text_.SetLeftMargin(WidthForDigits());
+    Place();
+    update();
+}
+
+void LineNumberGutter::Place()
+{
+    const QRect viewport = text_.viewport()->geometry();
+    setGeometry(text_.contentsRect().left(), viewport.top(), WidthForDigits(), viewport.height());
+}
+
+void LineNumberGutter::OnUpdateRequest(const QRect& rect, int dy)
+{
+    if (!shown_)
+        return;
+    if (dy)
+        scroll(0, dy);
+    else
+        update(0, rect.y(), width(), rect.height());
+}
+
+void LineNumberGutter::UpdateLine(int blockNumber)
+{
+    const QTextBlock block = text_.document()->findBlockByNumber(blockNumber);
+    if (!block.isValid() || !block.isVisible())
+        return;
+    const QRectF r = text_.BlockRect(block);
+    if (r.bottom() < 0 || r.top() > height())
+        return;
+    update(0, int(r.top()), width(), int(r.height()) + 1);
+}
+
+void LineNumberGutter::OnCaretMoved()
+{
+    const int block = text_.textCursor().blockNumber();
+    if (block == caretBlock_)
+        return;
+    if (shown_) {
+        UpdateLine(caretBlock_);
+        UpdateLine(block);
+    }
+    caretBlock_ = block;
+}
+
+void LineNumberGutter::paintEvent(QPaintEvent* e)
+{
+    const QColor back = text_.BackColor();
+    const QColor fore = text_.ForeColor();
+    QPainter painter(this);
+    painter.fillRect(e->rect(), Blend(back, fore, 0.06));
+    painter.setFont(text_.font());
+    const int lineHeight = text_.fontMetrics().height();
+    const QColor number = Blend(back, fore, 0.5);
+    const QRect area = e->rect();
+    for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        const QRectF r = text_.BlockRect(block);
+        if (r.top() > area.bottom())
+            break;
+        if (r.bottom() < area.top())
+            continue;
+        const bool caret = block.blockNumber() == caretBlock_;
+        if (caret)
+            painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));
+        painter.setPen(caret ? fore : number);
+        painter.drawText(QRectF(0, r.top(), width() - kPaddingRight, lineHeight), Qt::AlignRight | Qt::AlignTop,
+                         QString::number(block.blockNumber() + 1));
+    }
+}
+
+bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == text_.viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) {
+        if (shown_)
+            Place();
+    } else if (watched == &text_) {
+        switch (e->type()) {
+        case QEvent::FontChange:
+            digits_ = 0;
+            UpdateWidth();
+            break;
+        case QEvent::PaletteChange:
+            update();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

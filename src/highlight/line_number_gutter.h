@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class TextArea;
+
+// The line numbers at the left of the text area: one per line of the file
+// (not per wrapped row), in the text area's face, the caret's line marked.
+// It repaints only what the text area repaints beside it, scrolls with it,
+// and on a caret move repaints the two lines whose mark changed.
+class LineNumberGutter : public QWidget {
+    Q_OBJECT
+public:
+    explicit LineNumberGutter(TextArea& text);
+
+    void SetShown(bool on);
+    int WidthForDigits() const;
+    // The line number marked as the caret's, from 1.
+    int CaretLine() const { return caretBlock_ + 1; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void UpdateWidth();
+    void Place();
+    void OnUpdateRequest(const QRect& rect, int dy);
+    void OnCaretMoved();
+    void UpdateLine(int blockNumber);
+
+    TextArea& text_;
+    bool shown_ = false;
+    int digits_ = 0;
+    int caretBlock_ = 0;
+};

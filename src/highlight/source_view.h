@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class Highlighter;
+class HtmlStates;
+class LineNumberGutter;
+class TextArea;
+
+// What the text area shows of the HTML beyond its text, and the typing help
+// that reads it: source colours, line numbers, the mark on a tag and its
+// partner, and end tags completed on "</". Each switch acts at once.
+class SourceView : public QObject {
+    Q_OBJECT
+public:
+    explicit SourceView(TextArea& text);
+    ~SourceView() override;
+
+    void SetHighlight(bool on);
+    bool Highlight() const;
+    void SetLineNumbers(bool on);
+    bool LineNumbers() const { return lineNumbers_; }
+    void SetCloseTags(bool on) { closeTags_ = on; }
+    bool CloseTags() const { return closeTags_; }
+
+    Highlighter& Colours() const { return *highlighter_; }
+    LineNumberGutter& Gutter() const { return *gutter_; }
+    HtmlStates& States() const { return *states_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // After "</" was typed: adds the innermost open element's name and ">".
+    void CompleteEndTag();
+    void MarkMatchingTags();
+
+    TextArea& text_;
+    std::unique_ptr<HtmlStates> states_;
+    std::unique_ptr<Highlighter> highlighter_;
+    LineNumberGutter* gutter_;
+    bool lineNumbers_ = false;
+    bool closeTags_ = false;
+    bool sending_ = false;  // the "/" key is on its way to the text area
+    QTimer matchTimer_;
+};

@@ -1,0 +1,386 @@
+// Source colours, line numbers, the matching tag and end-tag completion, as
+// the user meets them in the main window's text area.
+#include "editor_fixture.h"
+
+#include "editor/text_area.h"
+#include "highlight/highlighter.h"
+#include "highlight/html_states.h"
+#include "highlight/line_number_gutter.h"
+#include "highlight/source_view.h"
+#include "shell/load_settings.h"
+#include "shell/main_window.h"
+
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+Q_DECLARE_METATYPE(HtmlClass)
+
+namespace {
+
+SourceView& Source(EditorFixture& f) { return f.form1().Source(); }
+
+// The colour class shown at a document position, after the text area painted.
+HtmlClass ShownClass(EditorFixture& f, qsizetype documentPosition)
+{
+    f.text1().viewport()->repaint();
+    return Source(f).Colours().ClassAt(f.text1().ToWidgetPosition(documentPosition));
+}
+
+// A document of `lines` CR LF lines of ordinary tagged text.
+QString ManyLines(int lines)
+{
+    QString text;
+    text.reserve(qsizetype(lines) * 40);
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("<P>段落 %1 <B>強調</B></P>\r\n").arg(i);
+    return text;
+}
+
+// Types text into the text area key by key, as the user does.
+void Type(TextArea& text, const QString& keys)
+{
+    for (QChar c : keys)
+        QTest::keyClick(&text, c.toLatin1());
+}
+
+}  // namespace
+
+class TestHighlight : public QObject {
+    Q_OBJECT
+private slots:
+    void colourClasses_data();
+    void colourClasses();
+    void editsThatChangeEveryLaterLine();
+    void schemeFollowsTheBackground();
+    void lineNumbers();
+    void closingTags_data();
+    void closingTags();
+    void noCompletionWhileComposing();
+    void matchingTags_data();
+    void matchingTags();
+    void switches();
+    void loadSettings_data();
+    void loadSettings();
+};
+
+void TestHighlight::colourClasses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("probe");  // the class is read at its first character
+    QTest::addColumn<HtmlClass>("expected");
+    const QString attrs = QStringLiteral("<A HREF=\"a>b.htm\" target=_top title='x'>リンク</A>");
+    QTest::newRow("tag name") << attrs << QStringLiteral("A HREF") << HtmlClass::TagName;
+    QTest::newRow("tag opening bracket") << attrs << QStringLiteral("<A") << HtmlClass::TagName;
+    QTest::newRow("attribute name") << attrs << QStringLiteral("HREF") << HtmlClass::AttributeName;
+    QTest::newRow("attribute name, lower case") << attrs << QStringLiteral("target") << HtmlClass::AttributeName;
+    QTest::newRow("quoted value") << attrs << QStringLiteral("\"a>") << HtmlClass::AttributeValue;
+    QTest::newRow("> inside quotes stays value") << attrs << QStringLiteral(">b.htm") << HtmlClass::AttributeValue;
+    QTest::newRow("unquoted value") << attrs << QStringLiteral("_top") << HtmlClass::AttributeValue;
+    QTest::newRow("single-quoted value") << attrs << QStringLiteral("'x'") << HtmlClass::AttributeValue;
+    QTest::newRow("= is plain") << attrs << QStringLiteral("=_top") << HtmlClass::Plain;
+    QTest::newRow("Japanese text between tags") << attrs << QStringLiteral("リンク") << HtmlClass::Plain;
+    QTest::newRow("end tag") << attrs << QStringLiteral("</A") << HtmlClass::TagName;
+    QTest::newRow("lower-case tag alike") << QStringLiteral("<b>x</b>") << QStringLiteral("b>") << HtmlClass::TagName;
+
+    const QString comment = QStringLiteral("<P>a<!-- one\r\n<B>two</B>\r\nthree --><I>i</I>");
+    QTest::newRow("comment start") << comment << QStringLiteral("<!--") << HtmlClass::Comment;
+    QTest::newRow("tag inside a comment across lines") << comment << QStringLiteral("<B>") << HtmlClass::Comment;
+    QTest::newRow("comment end line") << comment << QStringLiteral("three") << HtmlClass::Comment;
+    QTest::newRow("after the comment") << comment << QStringLiteral("<I>") << HtmlClass::TagName;
+    const QString open = QStringLiteral("<P>a<!-- never closed\r\n<B>b</B>\r\n<I>");
+    QTest::newRow("comment never closed, last line") << open << QStringLiteral("<I>") << HtmlClass::Comment;
+    QTest::newRow("text before an unclosed comment") << open << QStringLiteral("a<!--") << HtmlClass::Plain;
+
+    const QString script = QStringLiteral(
+        "<SCRIPT type=\"text/javascript\">\r\nvar s = \"</div>\"; // note <B>\r\n/* block\r\n"
+        " <I> */ x = '<P>';\r\n</script><B>after</B>");
+    QTest::newRow("script: </ in a string") << script << QStringLiteral("</div>") << HtmlClass::ScriptString;
+    QTest::newRow("script: line comment") << script << QStringLiteral("// note") << HtmlClass::ScriptComment;
+    QTest::newRow("script: tag in a line comment") << script << QStringLiteral("<B>\r\n") << HtmlClass::ScriptComment;
+    QTest::newRow("script: block comment across lines") << script << QStringLiteral("<I>") << HtmlClass::ScriptComment;
+    QTest::newRow("script: code is plain") << script << QStringLiteral("var") << HtmlClass::Plain;
+    QTest::newRow("script: single-quoted string") << script << QStringLiteral("'<P>'") << HtmlClass::ScriptString;
+    QTest::newRow("script: end tag in other case") << script << QStringLiteral("</script") << HtmlClass::TagName;
+    QTest::newRow("after the script") << script << QStringLiteral("<B>after") << HtmlClass::TagName;
+    const QString style = QStringLiteral("<style>\r\n/* 色 */ h1 { font-family: \"ＭＳ ゴシック\"; }\r\n</STYLE>");
+    QTest::newRow("style: comment") << style << QStringLiteral("/* 色") << HtmlClass::ScriptComment;
+    QTest::newRow("style: string") << style << QStringLiteral("\"ＭＳ") << HtmlClass::ScriptString;
+    QTest::newRow("style: rule is plain") << style << QStringLiteral("h1") << HtmlClass::Plain;
+
+    const QString refs = QStringLiteral("a &amp; b &#12354; c &#x3042; d & e &nbsp f");
+    QTest::newRow("named reference") << refs << QStringLiteral("&amp;") << HtmlClass::CharReference;
+    QTest::newRow("decimal reference") << refs << QStringLiteral("&#12354;") << HtmlClass::CharReference;
+    QTest::newRow("hexadecimal reference") << refs << QStringLiteral("&#x3042;") << HtmlClass::CharReference;
+    QTest::newRow("lone ampersand") << refs << QStringLiteral("& e") << HtmlClass::Plain;
+    QTest::newRow("reference without ;") << refs << QStringLiteral("&nbsp f") << HtmlClass::Plain;
+
+    const QString doctype = QStringLiteral("<!doctype html>\r\n<html>");
+    QTest::newRow("doctype, any case") << doctype << QStringLiteral("doctype") << HtmlClass::Doctype;
+    QTest::newRow("after the doctype") << doctype << QStringLiteral("html>\r\n") << HtmlClass::Doctype;
+    QTest::newRow("next line after the doctype") << doctype << QStringLiteral("<html") << HtmlClass::TagName;
+    QTest::newRow("tag across lines: attribute on the next line")
+        << QStringLiteral("<IMG\r\n  SRC=\"a.gif\">x") << QStringLiteral("SRC") << HtmlClass::AttributeName;
+    QTest::newRow("stray end tag is a tag, not an error") << QStringLiteral("x</Q>y") << QStringLiteral("Q>")
+                                                          << HtmlClass::TagName;
+    QTest::newRow("< before a blank is text") << QStringLiteral("a < b") << QStringLiteral("< b") << HtmlClass::Plain;
+}
+
+void TestHighlight::colourClasses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, probe);
+    QFETCH(HtmlClass, expected);
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text);
+    const qsizetype at = text.indexOf(probe);
+    QVERIFY(at >= 0);
+    QCOMPARE(ShownClass(f, at), expected);
+}
+
+void TestHighlight::editsThatChangeEveryLaterLine()
+{
+    constexpr int kLines = 400000;
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(ManyLines(kLines));
+    HtmlStates& states = Source(f).States();
+    QCOMPARE(ShownClass(f, 1), HtmlClass::TagName);
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+
+    // Open a comment at the top: the lines shown change at once, and the
+    // edit scans no further than those.
+    Type(text, QStringLiteral("<!--"));
+    QVERIFY(states.KnownBlocks() < 10000);
+    auto lineStart = [&](int line) {
+        return text.ToDocumentPosition(text.document()->findBlockByNumber(line).position());
+    };
+    QCOMPARE(ShownClass(f, lineStart(20)), HtmlClass::Comment);
+    QVERIFY(states.KnownBlocks() < 10000);
+
+    // At the end, once the background pass came by, everything is comment.
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+    text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
+    const qsizetype end = text.TextLength() - 5;
+    QCOMPARE(ShownClass(f, end), HtmlClass::Comment);
+
+    // Close it again at the top: the lines shown are tags again at once.
+    text.verticalScrollBar()->setValue(0);
+    text.SetSelStart(4);
+    Type(text, QStringLiteral("-->"));
+    QVERIFY(states.KnownBlocks() < 10000);
+    QCOMPARE(ShownClass(f, lineStart(20) + 1), HtmlClass::TagName);
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+    text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
+    QCOMPARE(ShownClass(f, text.Text().lastIndexOf(QStringLiteral("<B>")) + 1), HtmlClass::TagName);
+}
+
+void TestHighlight::schemeFollowsTheBackground()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(QStringLiteral("<B>x</B>"));
+    ShownClass(f, 1);
+    QVERIFY(!Source(f).Colours().Scheme().dark);
+    const QColor lightTag = Source(f).Colours().Scheme().Of(HtmlClass::TagName);
+    f.text1().SetBackColor(QColor(0x20, 0x20, 0x30));
+    QVERIFY(Source(f).Colours().Scheme().dark);
+    QCOMPARE(ShownClass(f, 1), HtmlClass::TagName);
+    const QTextBlock block = f.text1().document()->firstBlock();
+    const QColor shown = block.layout()->formats().constFirst().format.foreground().color();
+    QVERIFY(shown != lightTag);
+    QVERIFY(shown.lightnessF() > 0.5);
+    // Plain text keeps the text colour chosen by the user.
+    QVERIFY(block.layout()->formats().constLast().start + block.layout()->formats().constLast().length <= 8);
+}
+
+void TestHighlight::lineNumbers()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(ManyLines(2000), 0);
+    LineNumberGutter& gutter = Source(f).Gutter();
+    QVERIFY(gutter.isVisible());
+    QVERIFY(gutter.width() > 0);
+    QCOMPARE(f.text1().viewport()->x(), gutter.x() + gutter.width());
+    QCOMPARE(gutter.CaretLine(), 1);
+    f.text1().SetSelStart(f.text1().Text().indexOf(QStringLiteral("段落 41 ")));
+    QCOMPARE(gutter.CaretLine(), 42);
+
+    f.Trigger(QStringLiteral("行番号"));
+    QVERIFY(!gutter.isVisible());
+    QCOMPARE(f.text1().viewport()->x(), f.text1().contentsRect().left());
+}
+
+void TestHighlight::closingTags_data()
+{
+    QTest::addColumn<QString>("before");    // the text before the caret; "</" is typed after it
+    QTest::addColumn<QString>("completed");  // what follows the typed "</"
+    QTest::newRow("nested") << QStringLiteral("<P><B>x") << QStringLiteral("B>");
+    QTest::newRow("inner one closed") << QStringLiteral("<P><B>x</B>y") << QStringLiteral("P>");
+    QTest::newRow("lower case kept") << QStringLiteral("<ul><li>x") << QStringLiteral("li>");
+    QTest::newRow("mixed case kept") << QStringLiteral("<Div>x") << QStringLiteral("Div>");
+    QTest::newRow("void elements skipped") << QStringLiteral("<P>a<BR><IMG SRC=\"x\"><hr>b") << QStringLiteral("P>");
+    QTest::newRow("self-closing skipped") << QStringLiteral("<P>a<x/>") << QStringLiteral("P>");
+    QTest::newRow("attributes with > in quotes") << QStringLiteral("<A HREF=\"a>b\">x") << QStringLiteral("A>");
+    QTest::newRow("over lines") << QStringLiteral("<TABLE>\r\n<TR>\r\n<TD>a</TD>\r\n") << QStringLiteral("TR>");
+    QTest::newRow("comment in between") << QStringLiteral("<P><!-- <B> -->x") << QStringLiteral("P>");
+    QTest::newRow("comment over lines") << QStringLiteral("<P><!--\r\n<B>\r\n-->x") << QStringLiteral("P>");
+    QTest::newRow("script contents skipped") << QStringLiteral("<P><SCRIPT>if (a<b) s=\"<I>\";</SCRIPT>x")
+                                             << QStringLiteral("P>");
+    QTest::newRow("unclosed script") << QStringLiteral("<BODY><SCRIPT>var a = 1;") << QStringLiteral("SCRIPT>");
+    // The nearest opening tag without its end tag, even when an outer
+    // element was closed around it.
+    QTest::newRow("end tag of an outer element") << QStringLiteral("<P><B><I>x</B>") << QStringLiteral("I>");
+    QTest::newRow("nothing open") << QStringLiteral("<P>a</P>") << QString();
+    QTest::newRow("empty document") << QString() << QString();
+    QTest::newRow("inside a comment") << QStringLiteral("<P><!-- x") << QString();
+    QTest::newRow("inside an attribute value") << QStringLiteral("<P><A TITLE=\"x") << QString();
+}
+
+void TestHighlight::closingTags()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, completed);
+    EditorFixture f;
+    f.Start();
+    const QString after = QStringLiteral("\r\n<!-- rest -->");
+    f.SetDocument(before + after, before.size());
+    f.text1().SetFocus();
+    Type(f.text1(), QStringLiteral("</"));
+    QCOMPARE(f.text1().Text(), before + QStringLiteral("</") + completed + after);
+    QCOMPARE(f.text1().SelStart(), before.size() + 2 + completed.size());
+    if (completed.isEmpty())
+        return;
+    // One Undo takes the completion back and leaves what was typed.
+    f.Trigger(QStringLiteral("元に戻す"));
+    QCOMPARE(f.text1().Text(), before + QStringLiteral("</") + after);
+
+    // Switched off, "</" stays as typed.
+    f.Trigger(QStringLiteral("終了タグを自動で閉じる"));
+    f.SetDocument(before + after, before.size());
+    Type(f.text1(), QStringLiteral("</"));
+    QCOMPARE(f.text1().Text(), before + QStringLiteral("</") + after);
+}
+
+void TestHighlight::noCompletionWhileComposing()
+{
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(QStringLiteral("<P><B>x<"), 8);
+    text.SetFocus();
+    // A composition is under way: the "/" key goes into it.
+    QInputMethodEvent preedit(QStringLiteral("あ"), {});
+    QApplication::sendEvent(&text, &preedit);
+    QTest::keyClick(&text, '/');
+    QVERIFY(!text.Text().contains(QStringLiteral("B>x</B>")));
+    // The composition ends with "/" committed: still nothing added.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("/"));
+    QApplication::sendEvent(&text, &commit);
+    QVERIFY(text.Text().startsWith(QStringLiteral("<P><B>x<")));
+    QVERIFY(!text.Text().contains(QStringLiteral("</B>")));
+}
+
+void TestHighlight::matchingTags_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caretAt");  // the caret goes right after the first occurrence
+    QTest::addColumn<QString>("marks");    // "start-end start-end" in document positions, "" for none
+    const QString doc = QStringLiteral("<DIV id=a><div>x</div>\r\n<BR><P>y</P></Div>");
+    QTest::newRow("in the opening name") << doc << QStringLiteral("<D") << QStringLiteral("0-10 36-42");
+    QTest::newRow("right after the name") << doc << QStringLiteral("<DIV") << QStringLiteral("0-10 36-42");
+    QTest::newRow("in the end tag, other case") << doc << QStringLiteral("</Di") << QStringLiteral("36-42 0-10");
+    QTest::newRow("nested same name") << doc << QStringLiteral("<di") << QStringLiteral("10-15 16-22");
+    QTest::newRow("inner end tag") << doc << QStringLiteral("</di") << QStringLiteral("16-22 10-15");
+    QTest::newRow("void element") << doc << QStringLiteral("<BR") << QString();
+    QTest::newRow("in an attribute") << doc << QStringLiteral("id=") << QString();
+    QTest::newRow("in text") << doc << QStringLiteral("x") << QString();
+    QTest::newRow("no partner") << QStringLiteral("<P><B>x</P>") << QStringLiteral("<B") << QString();
+    QTest::newRow("partner beyond a comment")
+        << QStringLiteral("<B>a<!-- </B> -->b</B>") << QStringLiteral("<B") << QStringLiteral("0-3 18-22");
+    QTest::newRow("script contents do not pair")
+        << QStringLiteral("<P><SCRIPT>s='</P>';</SCRIPT></P>") << QStringLiteral("<P")
+        << QStringLiteral("0-3 29-33");
+}
+
+void TestHighlight::matchingTags()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caretAt);
+    QFETCH(QString, marks);
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text, text.indexOf(caretAt) + caretAt.size());
+    QStringList expected = marks.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    auto shown = [&] {
+        QStringList ranges;
+        for (const QTextEdit::ExtraSelection& mark : f.text1().extraSelections())
+            ranges << QStringLiteral("%1-%2")
+                          .arg(f.text1().ToDocumentPosition(mark.cursor.selectionStart()))
+                          .arg(f.text1().ToDocumentPosition(mark.cursor.selectionEnd()));
+        return ranges;
+    };
+    QTRY_COMPARE(shown(), expected);
+    // Moving away takes the mark off.
+    f.text1().SetSelStart(text.size());
+    QTRY_COMPARE(shown(), QStringList());
+}
+
+void TestHighlight::switches()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(QStringLiteral("<B>x</B>"));
+    QVERIFY(f.form1().IsMenuTicked(QStringLiteral("色分け表示")));
+    QVERIFY(f.form1().IsMenuTicked(QStringLiteral("行番号")));
+    QVERIFY(f.form1().IsMenuTicked(QStringLiteral("終了タグを自動で閉じる")));
+    QCOMPARE(ShownClass(f, 1), HtmlClass::TagName);
+
+    f.Trigger(QStringLiteral("色分け表示"));
+    QVERIFY(!f.form1().IsMenuTicked(QStringLiteral("色分け表示")));
+    QCOMPARE(f.platform.settings.value(QStringLiteral("view/Highlight")), QStringLiteral("0"));
+    QCOMPARE(ShownClass(f, 1), HtmlClass::Plain);
+    f.Trigger(QStringLiteral("色分け表示"));
+    QCOMPARE(f.platform.settings.value(QStringLiteral("view/Highlight")), QStringLiteral("1"));
+    QCOMPARE(ShownClass(f, 1), HtmlClass::TagName);
+
+    f.Trigger(QStringLiteral("行番号"));
+    QCOMPARE(f.platform.settings.value(QStringLiteral("view/LineNumbers")), QStringLiteral("0"));
+    f.Trigger(QStringLiteral("終了タグを自動で閉じる"));
+    QCOMPARE(f.platform.settings.value(QStringLiteral("edit/CloseTags")), QStringLiteral("0"));
+    QVERIFY(!Source(f).CloseTags());
+}
+
+void TestHighlight::loadSettings_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("unusable leaves it on") << QStringLiteral("yes") << true;
+    QTest::newRow("empty leaves it on") << QString() << true;
+}
+
+void TestHighlight::loadSettings()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    EditorFixture f;
+    for (const char* key : {"view/Highlight", "view/LineNumbers", "edit/CloseTags"})
+        f.platform.settings.insert(QString::fromLatin1(key), stored);
+    f.Start();
+    QCOMPARE(f.form1().IsMenuTicked(QStringLiteral("色分け表示")), on);
+    QCOMPARE(f.form1().IsMenuTicked(QStringLiteral("行番号")), on);
+    QCOMPARE(f.form1().IsMenuTicked(QStringLiteral("終了タグを自動で閉じる")), on);
+    QCOMPARE(Source(f).Highlight(), on);
+    QCOMPARE(Source(f).Gutter().isVisible(), on);
+    QCOMPARE(Source(f).CloseTags(), on);
+}
+
+QTEST_MAIN(TestHighlight)
+#include "tst_highlight.moc"
