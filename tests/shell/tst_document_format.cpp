@@ -399,9 +399,19 @@ void DocumentFormatTest::statusBarThroughARunOfUse()
     QVERIFY(text1.bottom() < bar.geometry().top());
     QVERIFY(text1.bottom() >= bar.geometry().top() - 3);
 
+    // A Unix file shows its style.
+    const QString unix = Path(QStringLiteral("unix.htm"));
+    WriteBytes(unix, "<p>a</p>\n<p>b</p>\n");
+    f.platform.AnswerOpenFile(unix);
+    f.Trigger(QStringLiteral("開く"));
+    QCOMPARE(Label(f, "LineEndLabel"), u"LF"_qs);
+    f.text1().SetSelStart(12);  // after "<p>" on line 2: LF counts one
+    QCOMPARE(Label(f, "CaretLabel"), u"行 2, 列 4"_qs);
+
     f.platform.AnswerOpenFile(path);
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(Label(f, "EncodingLabel"), u"EUC-JP"_qs);
+    QCOMPARE(Label(f, "LineEndLabel"), u"CRLF"_qs);
     QCOMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
 
     f.text1().SetSelection(16, 0);  // line 2, after "<p>"
