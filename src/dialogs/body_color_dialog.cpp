@@ -95,6 +95,7 @@ BodyColorDialog::BodyColorDialog(Editor& editor)
         fields_[i] = text;
         const int slot = i + 1;
         connect(browse, &QPushButton::clicked, this, [this, slot] { ShowColorPicker(editor_, slot); });
+        connect(text, &QLineEdit::textChanged, this, [this, slot](const QString& code) { ShowPreviewCode(slot, code); });
     }
     colors->setColumnStretch(1, 1);
 
@@ -150,8 +151,16 @@ void BodyColorDialog::SetColorField(int slot, const QString& code)
         fields_[slot - 1]->setText(code);
 }
 
-void BodyColorDialog::SetPreviewColor(int slot, const QColor& color)
+QString BodyColorDialog::ColorField(int slot) const
 {
+    return slot >= 1 && slot <= int(fields_.size()) ? fields_[slot - 1]->text() : QString();
+}
+
+void BodyColorDialog::ShowPreviewCode(int slot, const QString& code)
+{
+    const QColor color = QColor::fromString(code.trimmed());
+    if (!color.isValid())
+        return;
     switch (slot) {
     case 1: {
         QPalette palette = Picture1->palette();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -114,6 +115,21 @@ void ColorPickerDialog::ColorChange(int r, int g, int b)
     text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
 }
 
+void ColorPickerDialog::ShowCode(const QString& code)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (rgb.match(code).hasMatch()) {
+        const QColor color = QColor::fromString(code);
+        for (auto [bar, value] : {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()},
+                                  std::pair{hScroll3_, color.blue()}}) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
+        }
+        ColorChange(color.red(), color.green(), color.blue());
+    }
+    text1_->setText(code);
+}
+
 QColor ColorPickerDialog::PreviewColor() const { return preview_; }
 
 QString ColorPickerDialog::Code() const { return text1_->text(); }
@@ -127,12 +143,10 @@ void ColorPickerDialog::Confirm()
     const int slot = editor_.state.ColorTarget;
     // A target dialog that has been closed in the meantime is gone with its
     // field: the code is dropped.
-    if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor_.fcolor) {
+    if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor_.fcolor)
         editor_.fcolor->SetColorField(slot, code);
-        editor_.fcolor->SetPreviewColor(slot, preview_);
-    } else if (slot == kFontColorSlot && editor_.form4) {
+    else if (slot == kFontColorSlot && editor_.form4)
         editor_.form4->SetColorField(slot, code);
-    }
     close();
 }
 
@@ -143,6 +157,12 @@ void ShowColorPicker(Editor& editor, int slot)
     if (created)
         editor.form5 = new ColorPickerDialog(editor);
     ColorPickerDialog* picker = editor.form5.data();
+    if (created) {
+        if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor.fcolor)
+            picker->ShowCode(editor.fcolor->ColorField(slot));
+        else if (slot == kFontColorSlot && editor.form4)
+            picker->ShowCode(editor.form4->ColorField(slot));
+    }
     picker->show();
     if (created)
         picker->PlaceTopRight();

@@ -22,6 +22,9 @@ public:
 
     // Shows the mixed colour in the preview and its code "#RRGGBB".
     void ColorChange(int r, int g, int b);
+    // Shows a field's code as it stands; a "#RRGGBB" code also sets the
+    // sliders and the preview.
+    void ShowCode(const QString& code);
 
     // Puts the window at the top right corner of the screen.
     void PlaceTopRight();
@@ -44,6 +47,7 @@ private:
 };
 
 // Opens the colour picker for the colour field of slot (1 to 6), which becomes
-// `ColorTarget`. An open picker is brought forward with its sliders as they
-// stand, and its next OK fills the field of the slot given last.
+// `ColorTarget`; a new picker shows the code the field holds. An open picker is
+// brought forward with its sliders as they stand, and its next OK fills the
+// field of the slot given last.
 void ShowColorPicker(Editor& editor, int slot);

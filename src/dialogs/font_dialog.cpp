@@ -3,6 +3,7 @@
 #include "dialogs/color_picker.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "tags/insertion.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,6 +79,8 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
+QString FontDialog::ColorField(int slot) const { return slot == kColorSlot ? Text2->text() : QString(); }
+
 void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
 
 void FontDialog::Command2_Click()
@@ -85,8 +88,7 @@ void FontDialog::Command2_Click()
     // Size unquoted, colour quoted; both always written.
     const QString open = QStringLiteral("<FONT SIZE=") + Combo1->currentText() + QStringLiteral(" COLOR=\"")
                          + Text2->text() + QStringLiteral("\">");
-    TextArea& text1 = editor_.Text1();
-    text1.SetSelText(open + text1.SelText() + QStringLiteral("</FONT>"));
+    WrapSelectionInPlace(editor_, open, QStringLiteral("</FONT>"));
     close();
 }
 

@@ -18,6 +18,8 @@ public:
     // The colour picker's OK for slot 6 fills the colour box.
     void SetColorField(int slot, const QString& code);
 
+    QString ColorField(int slot) const;
+
     QComboBox* Combo1;      // size
     QLineEdit* Text2;       // colour code
     QPushButton* Command1;  // colour picker

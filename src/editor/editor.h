@@ -12,6 +12,8 @@
 class AboutDialog;
 class BgmDialog;
 class BodyColorDialog;
+class TableDialog;
+class CheckPanel;
 class ColorPickerDialog;
 class FindDialog;
 class FontDialog;
@@ -54,6 +56,8 @@ public:
     QPointer<FindDialog> form12;
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
+    QPointer<TableDialog> formTable;
+    QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true), and what

@@ -211,6 +211,7 @@ QString TextArea::Text() const { return ToDocumentText(Document()); }
 
 void TextArea::ReplaceAllText(const QString& text)
 {
+    viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(ToLinedText(text), QTextCharFormat());
@@ -323,7 +324,14 @@ void TextArea::SetForeColor(const QColor& color)
 
 bool TextArea::CanUndo() const { return document()->isUndoAvailable(); }
 
-void TextArea::Undo() { undo(); }
+void TextArea::Undo()
+{
+    undo();
+    if (viewBeforeReplaceAll_ && document()->availableUndoSteps() == viewBeforeReplaceAll_->undoSteps) {
+        SetSelStart(viewBeforeReplaceAll_->caret);
+        verticalScrollBar()->setValue(viewBeforeReplaceAll_->scroll);
+    }
+}
 
 bool TextArea::event(QEvent* e)
 {

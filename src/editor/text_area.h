@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextBlock>
 
+#include <optional>
 #include <vector>
 
 // The document text area `Text1`. Every line break is a block break of the
@@ -113,4 +114,14 @@ private:
     bool tracking_ = false;      // the document had marks when it was set
     std::vector<int> marked_;    // widget positions of every marked break and character
     std::vector<int> uneven_;    // of the breaks whose length differs from the style's
+
+    // The caret and view before the last whole-text replacement, put back
+    // when Undo takes that replacement back (the widget would leave the view
+    // at the end of the replaced text).
+    struct ViewBefore {
+        int undoSteps;  // the undo steps there were before the replacement
+        qsizetype caret;
+        int scroll;
+    };
+    std::optional<ViewBefore> viewBeforeReplaceAll_;
 };

@@ -21,6 +21,7 @@ struct FileDialogRequest {
     QString filter;
     QString fileName;  // proposed file name (the one chosen last)
     int flags = 0;
+    QString directory = QString();  // the folder shown when no file name is proposed
 };
 
 // Face and style chosen in a font dialog.

@@ -14,7 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QInputDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -68,12 +70,27 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setNameFilters(ToQtNameFilters(request.filter).split(QStringLiteral(";;")));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    else if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
+
+void FitMessageBoxTitle(QMessageBox& box)
+{
+    // Room beside the caption for the window's icon and its buttons, which
+    // the window manager draws; its title font is not known here, so the
+    // dialog face stands in for it.
+    constexpr int kTitleBarRoom = 160;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    // The box sizes itself to its layout's minimum when it is shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
 
 QString ToQtNameFilters(const QString& filter)
 {
@@ -131,6 +148,7 @@ MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
         break;
     }
     box.setDefaultButton(first);
+    FitMessageBoxTitle(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MessageAnswer::Yes;

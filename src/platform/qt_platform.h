@@ -27,6 +27,12 @@ public:
     QString ProgramFolder() override;
 };
 
+class QMessageBox;
+
+// Widens a message box, once its contents are set, so that the window's
+// title bar can show its whole title.
+void FitMessageBoxTitle(QMessageBox& box);
+
 // Turns a "description|pattern|..." filter into Qt's "description (pattern);;..."
 // form. "*.*" becomes "*", which on this platform also matches names without a dot.
 QString ToQtNameFilters(const QString& filter);

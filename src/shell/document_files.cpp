@@ -4,6 +4,7 @@
 #include "shell/about_dialog.h"
 
 #include "editor/palette_guard.h"
+#include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
 #include "shell/document_format.h"
@@ -12,6 +13,7 @@
 #include "editor/text_area.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 const QString kNotFoundText = QStringLiteral(
@@ -108,6 +110,7 @@ bool WriteDocument(Editor& editor, const QString& path)
     }
     state.DocumentEncoding = encoding;
     ShowDocumentFormat(editor);
+    CheckAfterSave(editor);
     return true;
 }
 
@@ -119,6 +122,10 @@ bool SaveAs(Editor& editor)
     PaletteGuard palette(editor);
     palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
+    // The document's own file is proposed, not the last file picked in any
+    // dialog; an untitled document proposes no name, in the last document's folder.
+    editor.cd.FileName = state.SavedPath;
+    editor.cd.InitDir = state.CurrentFile.isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
     bool saved = false;
     if (editor.cd.ShowSave()) {
         const QString chosen = editor.cd.FileName;

@@ -6,6 +6,7 @@
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
 #include "shell/document_format.h"
+#include "check/check_panel.h"
 #include "shell/view_switches.h"
 
 namespace {
@@ -72,4 +73,9 @@ void LoadSettings(Editor& editor)
 
     LoadDocumentFormatSettings(editor);
     LoadSwitches(editor);
+    // The check results panel opens as it was left.
+    if (CheckPanel* panel = editor.checkPanel) {
+        if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))
+            panel->setVisible(*open);
+    }
 }

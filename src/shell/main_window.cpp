@@ -2,6 +2,8 @@
 
 #include "platform/twips.h"
 
+#include "check/check_panel.h"
+
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/dispatch.h"
@@ -93,6 +95,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
+    BuildCheckPanel();
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
@@ -152,6 +155,16 @@ void MainWindow::BuildMenus()
         }
         action->setObjectName(name);
     }
+}
+
+void MainWindow::BuildCheckPanel()
+{
+    auto* panel = new CheckPanel(editor_, *text1_, this);
+    editor_.checkPanel = panel;
+    addDockWidget(Qt::BottomDockWidgetArea, panel);
+    panel->hide();
+    QAction* shown = MenuAction(QString::fromUtf16(menu_items::CheckPanel));
+    connect(panel, &CheckPanel::openChanged, shown, &QAction::setChecked);
 }
 
 void MainWindow::BuildToolbar()

@@ -57,6 +57,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
+    void BuildCheckPanel();
     void PlaceTextArea();
 
     Editor& editor_;

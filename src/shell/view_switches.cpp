@@ -19,6 +19,9 @@ const std::array kSwitches{
               [](Editor& e) { e.MainForm().Source().SetCloseTags(e.state.CloseTagsOn == 1); }},
     SwitchRow{menu_items::StatusBar, settings::StatusBar, &SharedState::StatusBarOn,
               [](Editor& e) { e.MainForm().Status().setVisible(e.state.StatusBarOn == 1); }},
+    // Read by the wrapping commands and the save command themselves.
+    SwitchRow{menu_items::CaretInside, settings::CaretInside, &SharedState::CaretInside, nullptr},
+    SwitchRow{menu_items::CheckOnSave, settings::CheckOnSave, &SharedState::CheckOnSave, nullptr},
 };
 
 const SwitchRow& SwitchOf(const char16_t* item)
@@ -70,3 +73,5 @@ void ToggleHighlight(Editor& editor) { ToggleSwitch(editor, menu_items::Highligh
 void ToggleLineNumbers(Editor& editor) { ToggleSwitch(editor, menu_items::LineNumbers); }
 void ToggleCloseTags(Editor& editor) { ToggleSwitch(editor, menu_items::CloseTags); }
 void ToggleStatusBar(Editor& editor) { ToggleSwitch(editor, menu_items::StatusBar); }
+void ToggleCaretInside(Editor& editor) { ToggleSwitch(editor, menu_items::CaretInside); }
+void ToggleCheckOnSave(Editor& editor) { ToggleSwitch(editor, menu_items::CheckOnSave); }

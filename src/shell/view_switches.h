@@ -30,3 +30,5 @@ void ToggleHighlight(Editor& editor);
 void ToggleLineNumbers(Editor& editor);
 void ToggleCloseTags(Editor& editor);
 void ToggleStatusBar(Editor& editor);
+void ToggleCaretInside(Editor& editor);
+void ToggleCheckOnSave(Editor& editor);

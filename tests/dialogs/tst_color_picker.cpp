@@ -85,6 +85,8 @@ private slots:
     void slidersGiveCode_data();
     void slidersGiveCode();
     void sliderStepsAndRelease();
+    void opensShowingFieldCode_data();
+    void opensShowingFieldCode();
     void okFillsTargetOfSlot_data();
     void okFillsTargetOfSlot();
     void lastBrowseDecidesTarget();
@@ -178,6 +180,40 @@ void TestColorPicker::sliderStepsAndRelease()
     QCOMPARE(picker->PreviewColor(), QColor(0, 200, 0));
 }
 
+void TestColorPicker::opensShowingFieldCode_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QColor>("sliders");  // the colour the sliders show
+    QTest::newRow("body colour code") << 3 << "#12AB9f" << QColor(0x12, 0xAB, 0x9F);
+    QTest::newRow("font colour code") << 6 << "#FF8000" << QColor(255, 128, 0);
+    QTest::newRow("text that is no code: shown, sliders at black") << 2 << "red" << QColor(Qt::black);
+    QTest::newRow("empty field") << 6 << "" << QColor(Qt::black);
+}
+
+void TestColorPicker::opensShowingFieldCode()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, held);
+    QFETCH(QColor, sliders);
+    EditorFixture f;
+    f.Start();
+    const Targets targets = OpenTargets(f);
+    if (slot == 6)
+        targets.form4->SetColorField(slot, held);
+    else
+        targets.fcolor->SetColorField(slot, held);
+
+    ShowColorPicker(f.editor(), slot);
+    ColorPickerDialog* picker = Picker(f);
+    QCOMPARE(picker->Code(), held);
+    QCOMPARE(picker->PreviewColor(), sliders);
+    QCOMPARE(QColor(Bar(picker, 1)->value(), Bar(picker, 2)->value(), Bar(picker, 3)->value()), sliders);
+    // OK without a change gives the field back what it held.
+    Press(picker, "Command1");
+    QCOMPARE(targets.Fields().value(slot), held);
+}
+
 void TestColorPicker::okFillsTargetOfSlot_data()
 {
     QTest::addColumn<int>("slot");
@@ -211,9 +247,10 @@ void TestColorPicker::okFillsTargetOfSlot()
     // Only the field of the slot changes, in the dialog it belongs to.
     fields[slot] = typed.isEmpty() ? QStringLiteral("#FF8000") : typed;
     QCOMPARE(targets.Fields(), fields);
-    // The preview takes the sliders' colour, whatever was typed.
-    if (bodyColors)
-        previews[slot] = QColor(255, 128, 0);
+    // The preview shows the code the field now holds, when it names a colour.
+    const QColor named = QColor::fromString(fields[slot].trimmed());
+    if (bodyColors && named.isValid())
+        previews[slot] = named;
     QCOMPARE(targets.Previews(), previews);
     QTRY_VERIFY(!f.editor().form5);
     QCOMPARE(f.state().ColorTarget, slot);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,7 @@ class TestReplace : public QObject {
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void undoBringsTheViewBack();
     void emptySearchTextDoesNothing();
     void proposalAndReopening();
     void paletteFollowsTheSwitch_data();
@@ -112,6 +114,36 @@ void TestReplace::replaceAll()
     QCOMPARE(f.platform.messages.last().text,
              QStringLiteral("%1個の項目を置換しました。").arg(result.count(find)));
     QVERIFY(f.platform.AllAnswered());
+}
+
+// Undoing a replace-all puts the caret and the view back where they were,
+// not at the end of the document.
+void TestReplace::undoBringsTheViewBack()
+{
+    EditorFixture f;
+    f.Start();
+    QString document;
+    for (int i = 0; i < 2000; ++i)
+        document += QStringLiteral("<P>line %1 abc\r\n").arg(i);
+    f.SetDocument(document);
+    TextArea& text1 = f.text1();
+    QScrollBar* scroll = text1.verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 3);
+    const int view = scroll->value();
+    const qsizetype caret = document.indexOf(QStringLiteral("line 700 "));
+    text1.SetSelStart(caret);
+    scroll->setValue(view);
+
+    ReplaceDialog* dialog = OpenReplace(f);
+    dialog->Text1().setText("abc");
+    dialog->Text2().setText("xyz");
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QVERIFY(f.Trigger("元に戻す"));
+    QCOMPARE(text1.Text(), document);
+    QCOMPARE(text1.SelStart(), caret);
+    QCOMPARE(scroll->value(), view);
 }
 
 void TestReplace::emptySearchTextDoesNothing()

@@ -82,6 +82,8 @@ private slots:
     void openOfferedTheFileChosenLast();
     void openFailuresLeaveTheDocument();
     void saveAsMovesTheDocumentAndShowsThePalette();
+    void saveAsProposesTheDocumentsOwnFile_data();
+    void saveAsProposesTheDocumentsOwnFile();
     void overwriteSave();
     void newDocumentKeepsCurrentFile();
     void prompts_data();
@@ -315,6 +317,43 @@ void DocumentFilesTest::saveAsMovesTheDocumentAndShowsThePalette()
     QCOMPARE(ReadBytes(path), f.text1().Text().toLatin1() + "\r\n");
     // A new file is readable by others, like any file the user creates.
     QVERIFY(QFile::permissions(path) & QFileDevice::ReadOther);
+}
+
+void DocumentFilesTest::saveAsProposesTheDocumentsOwnFile_data()
+{
+    QTest::addColumn<bool>("untitled");  // New after opening the page
+    QTest::addColumn<bool>("atExit");    // Save As through Yes at Exit, else the menu
+    QTest::newRow("menu, titled") << false << false;
+    QTest::newRow("exit, titled") << false << true;
+    QTest::newRow("menu, untitled") << true << false;
+    QTest::newRow("exit, untitled") << true << true;
+}
+
+void DocumentFilesTest::saveAsProposesTheDocumentsOwnFile()
+{
+    QFETCH(bool, untitled);
+    QFETCH(bool, atExit);
+    const QString page = Path(QStringLiteral("page.htm"));
+    WriteBytes(page, "<P>");
+    EditorFixture f;
+    f.Start(page);
+    if (untitled)
+        f.Trigger(QStringLiteral("新作"));
+    // A picture picked for the image dialog becomes the dialog's last file.
+    f.editor().cd.Filter = QStringLiteral("*.png|*.png");
+    f.platform.AnswerOpenFile(Path(QStringLiteral("logo.png")));
+    QVERIFY(f.editor().cd.ShowOpen());
+    Type(f, QStringLiteral("x"));
+
+    if (atExit)
+        f.platform.AnswerMessage(MessageAnswer::Yes);
+    f.platform.CancelSaveFile();
+    f.Trigger(atExit ? QStringLiteral("終了") : QStringLiteral("保存"));
+    const auto save = f.platform.fileDialogs.last();
+    QVERIFY(save.save);
+    QCOMPARE(save.request.fileName, untitled ? QString() : page);
+    QCOMPARE(save.request.directory, QFileInfo(page).absolutePath());
+    QCOMPARE(f.editor().cd.Filter, QStringLiteral("HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*"));
 }
 
 void DocumentFilesTest::overwriteSave()

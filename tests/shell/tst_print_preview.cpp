@@ -64,7 +64,7 @@ private slots:
     void printErrorIsReported();
     void previewWithoutAFile();
     void previewSavesThenOpensTheFile();
-    void previewAfterNewOpensThePreviousFile();
+    void previewAfterNewShowsNothing();
     void previewStopsWhenTheSaveFails();
     void desktopOpensAFileUrl();
 };
@@ -210,7 +210,9 @@ void PrintPreviewTest::previewSavesThenOpensTheFile()
     QVERIFY(PaletteVisible(f.editor()));
 }
 
-void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
+// After New the page on screen has no file: the previous file is not shown
+// in its place, and nothing is written.
+void PrintPreviewTest::previewAfterNewShowsNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
@@ -218,12 +220,14 @@ void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
     EditorFixture f;
     f.Start(path);
     f.ClickToolbar(QStringLiteral("new"));
+    f.text1().SetSelText(QStringLiteral("<P>unsaved"));
     f.platform.AnswerMessage(MessageAnswer::Ok);
     f.ClickToolbar(QStringLiteral("www"));
     QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages.last().text, QStringLiteral("上書きできません"));
-    QCOMPARE(f.platform.openedFiles, QStringList{path});
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("保存してください"));
+    QVERIFY(f.platform.openedFiles.isEmpty());
     QCOMPARE(ReadBytes(path), QByteArray("<P>previous\r\n"));
+    QCOMPARE(f.state().Modified, 1);
 }
 
 // A preview needs the saved page: when the save is declined or fails, the
