@@ -202,7 +202,11 @@ CheckPanel::~CheckPanel() = default;
 void CheckPanel::StartCheck()
 {
     snapshotRevision_ = text_.document()->revision();
-    waitingFor_ = checker_->Start(text_.Text());
+    // The widget's own text, each line one block and each break one U+2029:
+    // lines are then blocks and places are widget positions, and the copy is
+    // the cheapest there is (Text() would also write out every break and
+    // gather the file's spellings, of no interest to the check).
+    waitingFor_ = checker_->Start(text_.document()->toRawText());
     status_->setText(QStringLiteral("チェックしています…"));
 }
 
@@ -246,13 +250,7 @@ void CheckPanel::AddRows()
     for (size_t i = first; i < last; ++i) {
         const CheckDiagnostic& d = pending_[i];
         Row row{d.level, d.code, d.key, d.message, QTextCursor(doc)};
-        row.at.setPosition(std::clamp(text_.ToWidgetPosition(d.position), 0, end));
-        if (d.line > 0) {
-            // Zero when the block is the line; the offsets carry the rest of
-            // the difference as it stood when checked.
-            row.lineOffset = d.line - (row.at.blockNumber() + 1);
-            row.columnOffset = d.column - BlockColumn(row.at);
-        }
+        row.at.setPosition(int(std::clamp<qsizetype>(d.position, 0, end)));
         row.line = d.line;
         row.column = d.column;
         row.revision = doc->revision();
@@ -281,8 +279,8 @@ const CheckPanel::Row& CheckPanel::RowAt(int index)
     Row& row = rows_[size_t(index)];
     const int revision = text_.document()->revision();
     if (row.revision != revision && row.line > 0) {
-        row.line = row.at.blockNumber() + 1 + row.lineOffset;
-        row.column = std::max(1, BlockColumn(row.at) + row.columnOffset);
+        row.line = row.at.blockNumber() + 1;
+        row.column = BlockColumn(row.at);
         row.revision = revision;
     }
     return row;

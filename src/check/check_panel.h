@@ -40,9 +40,7 @@ public:
         unsigned code;
         QString key;
         QString message;
-        QTextCursor at;       // the place in the text area, moving with edits
-        int lineOffset = 0;   // document line minus block number, when checked
-        int columnOffset = 0;
+        QTextCursor at;  // the place in the text area, moving with edits
         // Line and column as last worked out, for the document revision.
         int line = 0;
         int column = 0;

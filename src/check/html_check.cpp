@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kBlockBreak = 0x2029;  // the text area's line break
 
 void AppendUtf8(QByteArray& out, char32_t c)
 {
@@ -237,6 +238,9 @@ QByteArray TextForChecker(const QString& text, std::vector<qsizetype>& lineStart
             } else {
                 out.append(char(c));
             }
+        } else if (c == kBlockBreak) {
+            out.append('\n');
+            lineStarts.push_back(i + 1);
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
             AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1]));
             ++i;

@@ -16,9 +16,9 @@ struct CheckDiagnostic {
     unsigned code = 0;   // Tidy's message code
     QString key;         // Tidy's name of the code, e.g. "MISSING_ENDTAG_BEFORE"
     QString message;     // the Japanese text, or Tidy's own for a code without one
-    // Where it points in the checked text: document position (characters,
-    // CR LF counting two), and the line and column counted from 1, the column
-    // in characters (a character outside the BMP counts one). A diagnostic of
+    // Where it points in the checked text: the position in it (UTF-16
+    // units), and the line and column counted from 1, the column in
+    // characters (a character outside the BMP counts one). A diagnostic of
     // the whole page has line 0 and position 0.
     qsizetype position = 0;
     int line = 0;
@@ -39,16 +39,18 @@ struct CheckReport {
 };
 Q_DECLARE_METATYPE(CheckReport)
 
-// Checks the document text (as TextArea::Text gives it: line breaks written
-// out as their characters). Safe to run on any thread; one check at a time
-// per thread. Setting cancel makes a running check stop soon and report
-// cancelled.
+// Checks a page's text. A line ends at CR LF, a lone CR, LF or U+2029, so
+// both the document text (breaks written out as their characters) and the
+// text area's raw text (each break one U+2029) can be checked, and the
+// positions come back in the terms of the text given. Safe to run on any
+// thread; one check at a time per thread. Setting cancel makes a running
+// check stop soon and report cancelled.
 CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel = nullptr);
 
 // The same text as Tidy reads it, in UTF-8: a lone surrogate (a byte the
 // document's encoding could not decode) and the control characters Tidy
 // drops without counting (C0 controls other than tab, LF and CR) become
 // U+FFFD, so that Tidy counts exactly one column per character, and every
-// line break (CR LF, a lone CR, LF) becomes one LF. lineStarts receives the
-// document position where each line begins.
+// line break (CR LF, a lone CR, LF, U+2029) becomes one LF. lineStarts
+// receives the position where each line begins.
 QByteArray TextForChecker(const QString& text, std::vector<qsizetype>& lineStarts);

@@ -29,6 +29,7 @@ DecodedDocument DecodeDocument(QByteArrayView bytes)
     if (codec::decodeStrictUtf8(bytes, doc.text) == codec::Utf8Result::Valid) {
         doc.encoding = TextEncoding::Utf8;
         LineUp(doc, {}, true);
+        doc.text.squeeze();
         return doc;
     }
     return DecodeDocument(bytes, DetectEncoding(bytes));
@@ -66,6 +67,8 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Iso2022Jp: doc.text = DecodeIso2022Jp(bytes); break;
     }
     LineUp(doc, std::move(codes), true);
+    // Decoding reserved a unit per byte; give back what the text did not use.
+    doc.text.squeeze();
     return doc;
 }
 

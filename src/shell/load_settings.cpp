@@ -1,5 +1,7 @@
 #include "shell/load_settings.h"
 
+#include "check/check_panel.h"
+
 #include "editor/color_value.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"

@@ -163,8 +163,8 @@ void MainWindow::BuildCheckPanel()
     editor_.checkPanel = panel;
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
-    QAction* shown = MenuAction(QString::fromUtf16(menu_items::CheckPanel));
-    connect(panel, &CheckPanel::openChanged, shown, &QAction::setChecked);
+    // Its close box and Escape close it outside any menu command.
+    connect(panel, &CheckPanel::openChanged, this, [this] { ShowViewTicks(); });
 }
 
 void MainWindow::BuildToolbar()
@@ -210,6 +210,8 @@ void MainWindow::ShowViewTicks()
     MenuAction(QString::fromUtf16(menu_items::AutoHide))->setChecked(editor_.state.AutoHideOn == 1);
     MenuAction(QString::fromUtf16(menu_items::Toolbar))->setChecked(!toolbar1_->isHidden());
     ShowSwitchTicks(editor_);
+    MenuAction(QString::fromUtf16(menu_items::CheckPanel))
+        ->setChecked(editor_.checkPanel && !editor_.checkPanel->isHidden());
 }
 
 QToolButton* MainWindow::ToolbarButton(const QString& key) const

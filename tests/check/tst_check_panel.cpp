@@ -208,19 +208,26 @@ private slots:
 
     // After an edit the rows stay on their lines and are marked out of
     // date; 再チェック checks again.
+    void rowsFollowEdits_data()
+    {
+        QTest::addColumn<QString>("lineEnd");
+        QTest::newRow("CR LF") << QStringLiteral("\r\n");
+        QTest::newRow("LF") << QStringLiteral("\n");
+    }
     void rowsFollowEdits()
     {
+        QFETCH(QString, lineEnd);
         EditorFixture f;
         f.Start();
         QString page = kHead + QStringLiteral("<P>日本語の<B>太字のまま</P>") + kTail;
-        f.SetDocument(page.replace(u'\n', QStringLiteral("\r\n")));
+        f.SetDocument(page.replace(u'\n', lineEnd));
         CheckByMenu(f);
         QCOMPARE(Rows(f), (QStringList{QStringLiteral("MISSING_DOCTYPE 1 1"), QStringLiteral("MISSING_ENDTAG_BEFORE 6 8")}));
         QCOMPARE(Panel(f).StatusText(), QStringLiteral("エラー 0 件、警告 2 件、情報 0 件"));
 
         // Two lines above the fault, and text before it on its own line.
         f.text1().SetSelStart(0);
-        f.text1().SetSelText(QStringLiteral("<!-- 一 -->\r\n<!-- 二 -->\r\n"));
+        f.text1().SetSelText(QStringLiteral("<!-- 一 -->") + lineEnd + QStringLiteral("<!-- 二 -->") + lineEnd);
         const qsizetype line8 = f.text1().Text().indexOf(QStringLiteral("<P>日本語の"));
         f.text1().SetSelStart(line8);
         f.text1().SetSelText(QStringLiteral("追加"));

@@ -52,7 +52,8 @@ private slots:
         QTest::newRow("outside the BMP") << QString() << QStringLiteral("😀𠮷a");
         QTest::newRow("held byte") << QString() << QString(QChar(0xDC85)) + QStringLiteral("x");
         QTest::newRow("controls") << QString() << QStringLiteral("a\x01\x1b\x7f") + QChar(0) + QStringLiteral("b");
-        QTest::newRow("no-break space and U+2028") << QString() << QStringLiteral("\u00A0\u2028\u2029");
+        QTest::newRow("no-break space and U+2028") << QString() << QStringLiteral("\u00A0\u2028");
+        QTest::newRow("the text area's breaks above") << QStringLiteral("a\u2029\u2029b\u2029") << QStringLiteral("日本");
         QTest::newRow("lone CR above") << QStringLiteral("a\rb\r") << QStringLiteral("日本");
         QTest::newRow("CR LF and LF above") << QStringLiteral("a\r\nb\n\r\n") << QStringLiteral("日本");
     }
@@ -67,7 +68,8 @@ private slots:
         QVERIFY2(d, qPrintable(Places(report).join(u"; ")));
         QCOMPARE(page.mid(d->position, 4), QStringLiteral("</I>"));
         // Lines of the head, then those of `line`, then the fault's line.
-        const int lines = 3 + int(line.count(u'\n') + line.count(u'\r') - line.count(QStringLiteral("\r\n")));
+        const int lines = 3 + int(line.count(u'\n') + line.count(u'\r') + line.count(u'\u2029')
+                                  - line.count(QStringLiteral("\r\n")));
         QCOMPARE(d->line, lines);
         int characters = 0;
         for (qsizetype i = 0; i < before.size(); ++i, ++characters)
