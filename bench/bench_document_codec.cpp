@@ -1,4 +1,5 @@
 #include "document/document_codec.h"
+#include "document/encoding_detection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,20 @@ void encode(benchmark::State& state, TextEncoding encoding)
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
 }
 
+// Deciding the encoding alone, for a page that declares Shift_JIS: the one
+// case that checks the whole file before it is read.
+void BM_DecideDeclaredCp932(benchmark::State& state)
+{
+    const QByteArray bytes = "<meta charset=\"Shift_JIS\">\r\n" + encoded(TextEncoding::Cp932);
+    for (auto _ : state) {
+        if (DecideEncoding(bytes) != TextEncoding::Cp932) {
+            state.SkipWithError("the page is not read as it declares");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
 void BM_DecodeCp932(benchmark::State& state) { decode(state, TextEncoding::Cp932); }
 void BM_DecodeUtf8(benchmark::State& state) { decode(state, TextEncoding::Utf8); }
 void BM_EncodeCp932(benchmark::State& state) { encode(state, TextEncoding::Cp932); }
@@ -87,6 +102,7 @@ void BM_EncodeUtf8(benchmark::State& state) { encode(state, TextEncoding::Utf8);
 
 }  // namespace
 
+BENCHMARK(BM_DecideDeclaredCp932)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeCp932)->Unit(benchmark::kMillisecond);

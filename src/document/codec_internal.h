@@ -156,9 +156,4 @@ void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
 EncodedDocument encodeUtf8(const WriteInput& in, bool bom);
 EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian);
 
-// --- codec_detection.cpp
-
-// The encoding of bytes that are not UTF-8 and carry no byte-order mark.
-TextEncoding detectLegacyEncoding(QByteArrayView bytes);
-
 }  // namespace codec

@@ -1,6 +1,8 @@
 #include "document/document_codec.h"
 
 #include "document/codec_internal.h"
+#include "document/encoding_detection.h"
+#include "document/iso2022jp.h"
 
 #include <vector>
 
@@ -21,17 +23,16 @@ DecodedDocument DecodeDocument(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return DecodeDocument(bytes, DetectEncoding(bytes));
-    // The same order as DetectEncoding, with UTF-8 checked and read in one
-    // pass: pure ASCII reads the same in CP932.
+    // Most files are UTF-8 without a mark: checking and reading them is one
+    // pass. The answer is DetectEncoding's, which takes such bytes as UTF-8.
     DecodedDocument doc;
-    const codec::Utf8Result utf8 = codec::decodeStrictUtf8(bytes, doc.text);
-    if (utf8 == codec::Utf8Result::Valid || (utf8 == codec::Utf8Result::Ascii && !bytes.contains('\x1b'))) {
-        doc.encoding = utf8 == codec::Utf8Result::Valid ? TextEncoding::Utf8 : TextEncoding::Cp932;
+    if (codec::decodeStrictUtf8(bytes, doc.text) == codec::Utf8Result::Valid) {
+        doc.encoding = TextEncoding::Utf8;
         LineUp(doc, {}, true);
         doc.text.squeeze();
         return doc;
     }
-    return DecodeDocument(bytes, codec::detectLegacyEncoding(bytes));
+    return DecodeDocument(bytes, DetectEncoding(bytes));
 }
 
 DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
@@ -45,7 +46,14 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
             bytes = bytes.sliced(3);
         codec::decodeUtf8(bytes, doc.text);
         break;
-    case TextEncoding::Utf8: codec::decodeUtf8(bytes, doc.text); break;
+    case TextEncoding::Utf8:
+        // A mark at the start is the file's own.
+        if (startsWith(bytes, "\xEF\xBB\xBF")) {
+            doc.encoding = TextEncoding::Utf8Bom;
+            bytes = bytes.sliced(3);
+        }
+        codec::decodeUtf8(bytes, doc.text);
+        break;
     case TextEncoding::Utf16LeBom:
     case TextEncoding::Utf16BeBom: {
         const bool big = encoding == TextEncoding::Utf16BeBom;
@@ -55,8 +63,8 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
         break;
     }
     case TextEncoding::Cp932: codec::decodeCp932(bytes, doc.text, codes); break;
-    case TextEncoding::EucJp:
-    case TextEncoding::Iso2022Jp: codec::decodeWithIconv(bytes, encoding, false, doc.text); break;
+    case TextEncoding::EucJp: codec::decodeWithIconv(bytes, encoding, false, doc.text); break;
+    case TextEncoding::Iso2022Jp: doc.text = DecodeIso2022Jp(bytes); break;
     }
     LineUp(doc, std::move(codes), true);
     // Decoding reserved a unit per byte; give back what the text did not use.
@@ -64,9 +72,16 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
     return doc;
 }
 
-EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding)
+EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding,
+                               const Iso2022JpEscapes* escapes)
 {
     const codec::WriteInput in{document.text, document.marks, document.lineEnd, document.finalBreak};
+    if (encoding == TextEncoding::Iso2022Jp) {
+        codec::MarkCursor marks(in.marks);
+        return EncodeIso2022Jp(
+            in.text, [&](qsizetype index) { return codec::breakAt(in, marks.at(index)); },
+            codec::breakAt(in, quint16(in.finalBreak)), escapes ? *escapes : Iso2022JpEscapes());
+    }
     switch (encoding) {
     case TextEncoding::Utf8: return codec::encodeUtf8(in, false);
     case TextEncoding::Utf8Bom: return codec::encodeUtf8(in, true);

@@ -20,6 +20,8 @@
 // A byte that does not decode is kept in the text as the lone surrogate
 // U+DC80 + (byte - 0x80) and is written back as that byte in every encoding.
 
+struct Iso2022JpEscapes;
+
 enum class TextEncoding { Cp932, EucJp, Iso2022Jp, Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom };
 
 struct DecodedDocument : DocumentText {
@@ -32,21 +34,22 @@ struct EncodedDocument {
     bool ok() const { return unencodableAt < 0; }
 };
 
-// The encoding a file is read in: a byte-order mark's; else UTF-8 for valid
-// UTF-8 that is not pure ASCII; else EUC-JP or ISO-2022-JP when the detector
-// names them and the bytes read cleanly in them; else CP932 (Shift_JIS as
-// Windows has it), which is also what pure ASCII and empty files get.
+// The encoding a file is read in, by the order of reading described in
+// encoding_detection.h (DecideEncoding).
 TextEncoding DetectEncoding(QByteArrayView bytes);
 // Reads a file in the encoding DetectEncoding chooses.
 DecodedDocument DecodeDocument(QByteArrayView bytes);
-// Reads a file in the given encoding (a byte-order mark of that encoding is skipped).
+// Reads a file in the given encoding (a byte-order mark of that encoding is
+// skipped; UTF-8 asked for a file with the UTF-8 mark gives UTF-8 with its mark).
 DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding);
 
 // Writes the document in the encoding, or reports the first character that
 // the encoding cannot hold (or would read back as another character, as CP932
 // does with U+301C WAVE DASH). Lone surrogates other than the byte holders
 // are never written.
-EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding);
+// ISO-2022-JP spells its escape sequences as escapes says (iso2022jp.h).
+EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding,
+                               const Iso2022JpEscapes* escapes = nullptr);
 // Writes plain text (any CR and LF in it as themselves, each kLineBreak as
 // CR LF) and a final CR LF.
 EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding);

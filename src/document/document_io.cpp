@@ -214,7 +214,8 @@ QString AbsolutePath(const QString& path)
     return PathFromNative(here) + path;
 }
 
-DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress)
+DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncoding> encoding,
+                                    ReadProgress* progress)
 {
     DocumentReadResult result;
     if (path.isEmpty()) {
@@ -280,7 +281,9 @@ DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress)
         if (progress)
             progress->bytesRead = bytes.size();
     }
-    result.document = DecodeDocument(bytes);
+    result.document = encoding ? DecodeDocument(bytes, *encoding) : DecodeDocument(bytes);
+    if (result.document.encoding == TextEncoding::Iso2022Jp)
+        DecodeIso2022Jp(bytes, &result.escapes);
     result.ok = true;
     return result;
 }

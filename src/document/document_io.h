@@ -1,12 +1,14 @@
 #pragma once
 
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 // Reading and writing document files on disk. Only regular files are read (a
 // FIFO or a device would never end), and a file too large to hold is refused;
@@ -38,12 +40,15 @@ struct DocumentReadResult {
     bool ok = false;
     bool cancelled = false;  // the read was given up on request
     DecodedDocument document;
+    Iso2022JpEscapes escapes;  // the file's own escape sequences, when read as ISO-2022-JP
     QString error;  // why it could not be read, in Japanese, when !ok
 };
 
-// Reads and decodes path. Safe to run on any thread; progress, when given,
-// is updated as the bytes come in and asked between chunks whether to stop.
-DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress = nullptr);
+// Reads and decodes path, in the encoding its bytes call for or in the one
+// given. Safe to run on any thread; progress, when given, is updated as the
+// bytes come in and asked between chunks whether to stop.
+DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncoding> encoding = std::nullopt,
+                                    ReadProgress* progress = nullptr);
 
 struct DocumentWriteResult {
     bool ok = false;

@@ -19,6 +19,9 @@ inline constexpr SettingKey FontSize{"font", "FontSize"};
 inline constexpr SettingKey FontBold{"font", "FontBold"};
 inline constexpr SettingKey FontItalic{"font", "FontItalic"};
 inline constexpr SettingKey ForeColor{"font", "ForeColor"};
+inline constexpr SettingKey StatusBar{"view", "StatusBar"};     // "1" shown, "0" hidden
+inline constexpr SettingKey NewEncoding{"new", "Encoding"};     // an encoding's label, e.g. "Shift_JIS"
+inline constexpr SettingKey NewLineEnd{"new", "LineEnd"};       // "CRLF" or "LF"
 // What the text area shows and how it helps typing: "1" on, "0" off.
 inline constexpr SettingKey Highlight{"view", "Highlight"};
 inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};

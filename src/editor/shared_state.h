@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <QString>
 
@@ -35,4 +36,10 @@ struct SharedState {
     // The line-end style of the document, as the text area writes new breaks
     // (TextArea::DocumentLineEnd); new documents use CR LF.
     LineEnd DocumentLineEnd = LineEnd::CrLf;
+    // The escape sequences the document's ISO-2022-JP file used.
+    Iso2022JpEscapes DocumentEscapes;
+    // The format of new documents (the user's preference).
+    TextEncoding NewEncoding = TextEncoding::Cp932;
+    LineEnd NewLineEnd = LineEnd::CrLf;
+    int StatusBarOn = 1;  // the status bar is shown
 };

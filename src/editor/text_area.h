@@ -40,6 +40,9 @@ public:
     // The whole document with its style and marks, as writing needs it.
     DocumentText Document() const;
     LineEnd DocumentLineEnd() const { return lineEnd_; }
+    // The style new breaks take. Breaks already written in the old style
+    // become breaks of the new one; ReplaceAllText after it rewrites them all.
+    void SetDocumentLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd; }
     // Replaces the whole text as one step that Undo takes back; caret at 0.
     // Its breaks are written in the document's style.
     void ReplaceAllText(const QString& text);

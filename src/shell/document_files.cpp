@@ -7,6 +7,7 @@
 #include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
+#include "shell/document_format.h"
 #include "shell/document_loader.h"
 #include "editor/editor.h"
 #include "shell/main_window.h"
@@ -33,13 +34,16 @@ void TakeDocument(Editor& editor, LoadedDocument& loaded)
     editor.state.DocumentEncoding = loaded.read.document.encoding;
     editor.Text1().SetDocument(std::move(loaded.read.document));
     editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
+    editor.state.DocumentEscapes = loaded.read.escapes;
 }
 
-// A document that belongs to no file keeps the encoding of new documents.
+// A document that belongs to no file takes the format of new documents.
 void ForgetEncoding(Editor& editor)
 {
-    editor.state.DocumentEncoding = TextEncoding::Cp932;
+    editor.state.DocumentEncoding = editor.state.NewEncoding;
+    editor.Text1().SetDocumentLineEnd(editor.state.NewLineEnd);
     editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
+    editor.state.DocumentEscapes = {};
 }
 
 QString ShownPath(const QString& path) { return DisplayPath(path); }
@@ -64,10 +68,10 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    const DocumentText document = editor.Text1().Document();
+    DocumentText document = editor.Text1().Document();
     const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = EncodeDocument(document, encoding);
+    EncodedDocument encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -78,7 +82,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                        MessageIcon::Question) != MessageAnswer::Yes)
             return false;
         encoding = TextEncoding::Utf8;
-        encoded = EncodeDocument(document, encoding);
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
         if (!encoded.ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
@@ -88,6 +92,17 @@ bool WriteDocument(Editor& editor, const QString& path)
             return false;
         }
     }
+    // A page that declares another charset than it is written in.
+    switch (CheckDeclaredCharset(editor, text, encoding)) {
+    case DeclarationCheck::Cancelled:
+        return false;
+    case DeclarationCheck::Rewritten:
+        document = editor.Text1().Document();
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
+        break;
+    case DeclarationCheck::Unchanged:
+        break;
+    }
     const DocumentWriteResult written = WriteDocumentFile(path, encoded.bytes);
     if (!written.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2")
@@ -96,6 +111,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         return false;
     }
     state.DocumentEncoding = encoding;
+    ShowDocumentFormat(editor);
     CheckAfterSave(editor);
     return true;
 }
@@ -123,6 +139,7 @@ bool SaveAs(Editor& editor)
             state.CurrentFile = chosen;
         }
     }
+    ShowDocumentFormat(editor);
     return saved;
 }
 
@@ -181,6 +198,7 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
         ForgetEncoding(editor);
     }
     state.Modified = 0;
+    ShowDocumentFormat(editor);
     return loaded.read.ok ? ReadOutcome::Read : ReadOutcome::NotRead;
 }
 
@@ -246,6 +264,7 @@ void DropFiles(Editor& editor, const QStringList& paths)
             ReportCancelledRead(editor, last, QStringLiteral("文書はそのままです。"));
             break;
         }
+        ShowDocumentFormat(editor);
     });
 }
 
@@ -261,6 +280,7 @@ void NewDocument(Editor& editor)
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
+    ShowDocumentFormat(editor);
 }
 
 void OpenDocument(Editor& editor)
@@ -290,6 +310,7 @@ void OpenDocument(Editor& editor)
     TakeDocument(editor, loaded);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
+    ShowDocumentFormat(editor);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
@@ -328,4 +349,29 @@ bool QueryCloseMainWindow(Editor& editor)
     CloseWindowsForExit(editor);
     return AskToSave(editor, kSaveQuestion, QStringLiteral("終了"), MessageButtons::YesNoCancel)
         == Asked::Go;
+}
+
+void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
+{
+    SharedState& state = editor.state;
+    if (state.SavedPath.isEmpty())
+        return;
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
+        return;
+    LoadedDocument loaded = LoadDocument(editor, state.SavedPath, encoding);
+    if (loaded.read.cancelled) {
+        ReportCancelledRead(editor, state.SavedPath, QStringLiteral("文書はそのままです。"));
+        return;
+    }
+    if (!loaded.read.ok) {
+        editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
+                                       .arg(ShownPath(state.SavedPath), loaded.read.error),
+                                   QStringLiteral("開き直す"), MessageButtons::Ok, MessageIcon::Critical);
+        return;
+    }
+    SettleJournal(editor);
+    TakeDocument(editor, loaded);
+    state.Modified = 0;
+    ShowDocumentFormat(editor);
 }

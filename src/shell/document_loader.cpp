@@ -28,6 +28,7 @@ class LoadWatcher;
 // the watcher (a read that blocks for ever is given up, not waited for).
 struct LoadJob {
     QString path;
+    std::optional<TextEncoding> encoding;  // none: as the bytes call for
     ReadProgress progress;
 
     std::mutex mutex;  // guards the rest
@@ -214,7 +215,7 @@ private:
 void RunLoad(const std::shared_ptr<LoadJob>& job)
 {
     LoadedDocument result;
-    result.read = ReadDocumentFile(job->path, &job->progress);
+    result.read = ReadDocumentFile(job->path, job->encoding, &job->progress);
     std::lock_guard lock(job->mutex);
     job->finished = true;
     if (!job->watcher)
@@ -226,24 +227,29 @@ void RunLoad(const std::shared_ptr<LoadJob>& job)
 
 }  // namespace
 
-QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done)
+QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done,
+                           std::optional<TextEncoding> encoding)
 {
     auto job = std::make_shared<LoadJob>();
     job->path = path;
+    job->encoding = encoding;
     auto* watcher = new LoadWatcher(editor, job, std::move(done));
     job->watcher = watcher;
     std::thread([job] { RunLoad(job); }).detach();
     return watcher;
 }
 
-LoadedDocument LoadDocument(Editor& editor, const QString& path)
+LoadedDocument LoadDocument(Editor& editor, const QString& path, std::optional<TextEncoding> encoding)
 {
     std::optional<LoadedDocument> loaded;
     QEventLoop loop;
-    QPointer<QObject> watcher = StartDocumentLoad(editor, path, [&](LoadedDocument& result) {
-        loaded = std::move(result);
-        loop.quit();
-    });
+    QPointer<QObject> watcher = StartDocumentLoad(
+        editor, path,
+        [&](LoadedDocument& result) {
+            loaded = std::move(result);
+            loop.quit();
+        },
+        encoding);
     if (!loaded)
         loop.exec();
     if (!loaded) {

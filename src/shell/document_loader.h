@@ -21,9 +21,12 @@ struct LoadedDocument {
 
 // Starts reading path; done runs later on the GUI thread, once, unless the
 // returned watcher of the load is deleted first (which gives it up).
-QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done);
+// The file is read in encoding when one is given, else as its bytes call for.
+QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done,
+                           std::optional<TextEncoding> encoding = std::nullopt);
 // Reads path and returns when it is done; the window keeps running meanwhile.
-LoadedDocument LoadDocument(Editor& editor, const QString& path);
+LoadedDocument LoadDocument(Editor& editor, const QString& path,
+                            std::optional<TextEncoding> encoding = std::nullopt);
 // How long a load runs before it shows its progress; 500 ms unless set.
 void SetDocumentLoadProgressDelay(int ms);
 // A load is under way.

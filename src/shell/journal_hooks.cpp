@@ -24,7 +24,9 @@ Journal& CreateJournal(Editor& editor)
 {
     auto* journal = new Journal(editor.Text1(), editor.state, editor.platform.StateFolder(), editor.form1);
     journal->reportFault = [&editor](const QString& message) {
-        if (auto* bar = editor.form1->findChild<QStatusBar*>())
+        // In the status bar once the window shows one; a message before that.
+        auto* bar = editor.form1->findChild<QStatusBar*>();
+        if (bar && editor.form1->isVisible() && bar->isVisible())
             bar->showMessage(message);
         else
             editor.platform.MessageBox(message, QStringLiteral("復元用の記録"), MessageButtons::Ok,

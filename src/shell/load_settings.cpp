@@ -7,6 +7,7 @@
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "shell/document_format.h"
 #include "check/check_panel.h"
 #include "shell/view_switches.h"
 
@@ -73,6 +74,7 @@ void LoadSettings(Editor& editor)
     if (const auto colour = FromColorValueText(Read(editor, settings::ForeColor, fore), system))
         text1.SetForeColor(*colour);
 
+    LoadDocumentFormatSettings(editor);
     LoadSwitches(editor);
     // The check results panel opens as it was left.
     if (CheckPanel* panel = editor.checkPanel) {

@@ -13,6 +13,7 @@
 #include "editor/editor_font.h"
 #include "shell/main_toolbar.h"
 #include "shell/menu_table.h"
+#include "shell/status_bar.h"
 #include "shell/view_switches.h"
 #include "editor/text_area.h"
 #include "highlight/source_view.h"
@@ -23,7 +24,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMenu>
+#include <QActionGroup>
 #include <QMenuBar>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -74,6 +77,15 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     connect(text1_, &TextArea::filesDropped, this,
             [this](const QStringList& paths) { DropFiles(editor_, paths); });
 
+    // The status bar takes its height from the client area, so the layout
+    // rule fits the text area between the toolbar and the status bar.
+    status_ = new StatusBar(this);
+    setStatusBar(status_);
+    // The caret's line and column from its block: no scan of the text.
+    connect(text1_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = text1_->textCursor();
+        status_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+    });
     // Colours, line numbers and end-tag completion as their switches stand.
     source_ = new SourceView(*text1_);
     source_->setParent(this);
@@ -87,7 +99,8 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
-    const QSize frame(client.width(), client.height() + menuBar()->sizeHint().height());
+    const QSize frame(client.width(),
+                      client.height() + menuBar()->sizeHint().height() + status_->sizeHint().height());
     const QRect screen = editor_.platform.ScreenGeometry();
     resize(frame);
     move(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
@@ -97,6 +110,7 @@ void MainWindow::BuildMenus()
 {
     // The menu open at each level while the rows are read; level 0 is the bar.
     std::vector<QMenu*> open{nullptr};
+    QHash<QString, QActionGroup*> groups;
     for (const MenuRow& row : MenuTable()) {
         Q_ASSERT(row.level >= 1 && size_t(row.level) <= open.size());
         open.resize(size_t(row.level));
@@ -123,6 +137,12 @@ void MainWindow::BuildMenus()
             action->setCheckable(row.checkable);
             action->setChecked(row.initial == MenuInitial::Ticked);
             action->setEnabled(row.initial != MenuInitial::Disabled);
+            if (row.group) {
+                QActionGroup*& group = groups[QString::fromUtf16(row.group)];
+                if (!group)
+                    group = new QActionGroup(parent);
+                group->addAction(action);
+            }
             const Command run = row.run;
             connect(action, &QAction::triggered, this, [this, run, checkable = row.checkable] {
                 run(editor_);

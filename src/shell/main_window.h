@@ -7,12 +7,13 @@ class QAction;
 class QToolBar;
 class QToolButton;
 class SourceView;
+class StatusBar;
 class TextArea;
 
 // The main window `Form1`: the menu bar, the toolbar `Toolbar1` in a band at
-// the top of the client area and the text area `Text1` below it, placed by
+// the top of the client area, the text area `Text1` below it, placed by
 // ApplyLayoutRule rather than by a layout, so that hiding the toolbar leaves
-// its band empty.
+// its band empty, and the status bar at the bottom, below the client area.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
+    StatusBar& Status() const { return *status_; }
     // Source colours, line numbers, tag marks and end-tag completion of Text1.
     SourceView& Source() const { return *source_; }
 
@@ -63,6 +65,7 @@ private:
     QWidget* client_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     TextArea* text1_ = nullptr;
+    StatusBar* status_ = nullptr;
     SourceView* source_ = nullptr;
     // Undo's menu item and toolbar button, switched on every keystroke.
     QAction* undoItem_ = nullptr;

@@ -15,6 +15,7 @@
 #include "search/replace_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/document_files.h"
+#include "shell/document_format.h"
 #include "shell/edit_commands.h"
 #include "shell/editor_preferences.h"
 #include "shell/help.h"
@@ -33,6 +34,13 @@ constexpr MenuInitial T = MenuInitial::Ticked;
 constexpr MenuKind kMenu = MenuKind::Menu;
 constexpr MenuKind kItem = MenuKind::Item;
 constexpr MenuKind kSeparator = MenuKind::Separator;
+using enum TextEncoding;
+using enum LineEnd;
+using namespace menu_items;
+constexpr const char16_t* kSaveGroup = u"保存する文字コード";
+constexpr const char16_t* kLineEndGroup = u"改行コード";
+constexpr const char16_t* kNewEncodingGroup = u"新しい文書の文字コード";
+constexpr const char16_t* kNewLineEndGroup = u"新しい文書の改行コード";
 
 const std::array kMenuRows{
     MenuRow{1, kMenu, u"ファイル", u"ファイル(&F)"},
@@ -40,6 +48,25 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"開く", u"開く(&O)", "Ctrl+O", E, false, OpenDocument},
     MenuRow{2, kItem, u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, false, SaveDocument},
     MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "Ctrl+Shift+S", E, false, SaveDocumentAs},
+    MenuRow{2, kMenu, Reopen, u"文字コードを指定して開き直す(&R)"},
+    MenuRow{3, kItem, ReopenDetected, u"自動判別(&A)", "", D, false, ReopenAsDetected},
+    MenuRow{3, kItem, ReopenCp932, u"Shift_JIS(&S)", "", D, false, ReopenIn<Cp932>},
+    MenuRow{3, kItem, ReopenEucJp, u"EUC-JP(&E)", "", D, false, ReopenIn<EucJp>},
+    MenuRow{3, kItem, ReopenIso2022Jp, u"ISO-2022-JP(&J)", "", D, false, ReopenIn<Iso2022Jp>},
+    MenuRow{3, kItem, ReopenUtf8, u"UTF-8(&U)", "", D, false, ReopenIn<Utf8>},
+    MenuRow{3, kItem, ReopenUtf16Le, u"UTF-16LE(&L)", "", D, false, ReopenIn<Utf16LeBom>},
+    MenuRow{3, kItem, ReopenUtf16Be, u"UTF-16BE(&B)", "", D, false, ReopenIn<Utf16BeBom>},
+    MenuRow{2, kMenu, kSaveGroup, u"保存する文字コード(&C)"},
+    MenuRow{3, kItem, SaveCp932, u"Shift_JIS(&S)", "", T, true, SaveIn<Cp932>, kSaveGroup},
+    MenuRow{3, kItem, SaveEucJp, u"EUC-JP(&E)", "", E, true, SaveIn<EucJp>, kSaveGroup},
+    MenuRow{3, kItem, SaveIso2022Jp, u"ISO-2022-JP(&J)", "", E, true, SaveIn<Iso2022Jp>, kSaveGroup},
+    MenuRow{3, kItem, SaveUtf8, u"UTF-8(&U)", "", E, true, SaveIn<Utf8>, kSaveGroup},
+    MenuRow{3, kItem, SaveUtf8Bom, u"UTF-8 (BOM付き)(&B)", "", E, true, SaveIn<Utf8Bom>, kSaveGroup},
+    MenuRow{3, kItem, SaveUtf16Le, u"UTF-16LE (BOM付き)(&L)", "", E, true, SaveIn<Utf16LeBom>, kSaveGroup},
+    MenuRow{3, kItem, SaveUtf16Be, u"UTF-16BE (BOM付き)(&M)", "", E, true, SaveIn<Utf16BeBom>, kSaveGroup},
+    MenuRow{2, kMenu, kLineEndGroup, u"改行コード(&L)"},
+    MenuRow{3, kItem, LineEndCrLf, u"CRLF(&W)", "", T, true, BreakWith<CrLf>, kLineEndGroup},
+    MenuRow{3, kItem, LineEndLf, u"LF(&U)", "", E, true, BreakWith<Lf>, kLineEndGroup},
     MenuRow{2, kSeparator, u"罫線1", u""},
     MenuRow{2, kItem, u"印刷", u"印刷(&P)", "Ctrl+P", E, false, PrintDocument},
     MenuRow{2, kSeparator, u"sdf", u""},
@@ -125,6 +152,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"自動的に隠す", u"自動的に隠す(&A)", "", E, true, ToggleAutoHide},
     MenuRow{2, kSeparator, u"ああ", u""},
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
+    MenuRow{2, kItem, StatusBar, u"ステータスバー(&S)", "", T, true, ToggleStatusBar},
     MenuRow{2, kItem, u"色分け表示", u"色分け表示(&C)", "", T, true, ToggleHighlight},
     MenuRow{2, kItem, u"行番号", u"行番号(&N)", "", T, true, ToggleLineNumbers},
     MenuRow{2, kItem, u"チェック結果", u"チェック結果(&K)", "", E, true, ToggleCheckPanel},
@@ -133,6 +161,17 @@ const std::array kMenuRows{
     MenuRow{2, kSeparator, u"d", u""},
     MenuRow{2, kItem, u"設定フォント", u"フォントの設定(&F)...", "", E, false, ChooseEditorFont},
     MenuRow{2, kItem, u"背景色", u"背景色の設定(&B)...", "", E, false, ChooseEditorBackColor},
+    MenuRow{2, kMenu, u"新しい文書の形式", u"新しい文書の形式(&N)"},
+    MenuRow{3, kItem, NewCp932, u"Shift_JIS(&S)", "", T, true, NewIn<Cp932>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewEucJp, u"EUC-JP(&E)", "", E, true, NewIn<EucJp>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewIso2022Jp, u"ISO-2022-JP(&J)", "", E, true, NewIn<Iso2022Jp>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewUtf8, u"UTF-8(&U)", "", E, true, NewIn<Utf8>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewUtf8Bom, u"UTF-8 (BOM付き)(&B)", "", E, true, NewIn<Utf8Bom>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewUtf16Le, u"UTF-16LE (BOM付き)(&L)", "", E, true, NewIn<Utf16LeBom>, kNewEncodingGroup},
+    MenuRow{3, kItem, NewUtf16Be, u"UTF-16BE (BOM付き)(&M)", "", E, true, NewIn<Utf16BeBom>, kNewEncodingGroup},
+    MenuRow{3, kSeparator, u"新しい文書の形式区切り", u""},
+    MenuRow{3, kItem, NewLineEndCrLf, u"CRLF(&W)", "", T, true, NewBreakWith<CrLf>, kNewLineEndGroup},
+    MenuRow{3, kItem, NewLineEndLf, u"LF(&U)", "", E, true, NewBreakWith<Lf>, kNewLineEndGroup},
     MenuRow{2, kSeparator, u"d2", u""},
     MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
     MenuRow{2, kItem, u"空のタグの間にカーソルを置く", u"空のタグの間にカーソルを置く(&I)", "", E, true, ToggleCaretInside},

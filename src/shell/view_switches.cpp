@@ -3,6 +3,7 @@
 #include "highlight/source_view.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
+#include "shell/status_bar.h"
 
 #include <QAction>
 #include <array>
@@ -16,6 +17,8 @@ const std::array kSwitches{
               [](Editor& e) { e.MainForm().Source().SetLineNumbers(e.state.LineNumbersOn == 1); }},
     SwitchRow{menu_items::CloseTags, settings::CloseTags, &SharedState::CloseTagsOn,
               [](Editor& e) { e.MainForm().Source().SetCloseTags(e.state.CloseTagsOn == 1); }},
+    SwitchRow{menu_items::StatusBar, settings::StatusBar, &SharedState::StatusBarOn,
+              [](Editor& e) { e.MainForm().Status().setVisible(e.state.StatusBarOn == 1); }},
     // Read by the wrapping commands and the save command themselves.
     SwitchRow{menu_items::CaretInside, settings::CaretInside, &SharedState::CaretInside, nullptr},
     SwitchRow{menu_items::CheckOnSave, settings::CheckOnSave, &SharedState::CheckOnSave, nullptr},
@@ -69,5 +72,6 @@ void ShowSwitchTicks(Editor& editor)
 void ToggleHighlight(Editor& editor) { ToggleSwitch(editor, menu_items::Highlight); }
 void ToggleLineNumbers(Editor& editor) { ToggleSwitch(editor, menu_items::LineNumbers); }
 void ToggleCloseTags(Editor& editor) { ToggleSwitch(editor, menu_items::CloseTags); }
+void ToggleStatusBar(Editor& editor) { ToggleSwitch(editor, menu_items::StatusBar); }
 void ToggleCaretInside(Editor& editor) { ToggleSwitch(editor, menu_items::CaretInside); }
 void ToggleCheckOnSave(Editor& editor) { ToggleSwitch(editor, menu_items::CheckOnSave); }

@@ -29,5 +29,6 @@ void ShowSwitchTicks(Editor& editor);
 void ToggleHighlight(Editor& editor);
 void ToggleLineNumbers(Editor& editor);
 void ToggleCloseTags(Editor& editor);
+void ToggleStatusBar(Editor& editor);
 void ToggleCaretInside(Editor& editor);
 void ToggleCheckOnSave(Editor& editor);

@@ -1,4 +1,5 @@
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -81,6 +82,39 @@ QByteArray savedUtf16Bytes(const QByteArray& file, bool bigEndian)
         out += oddByte + brk;
     }
     return out;
+}
+
+// Whether every escape sequence of an ISO-2022-JP file changes the set in
+// use and is needed where it stands: a two-byte set starts before a
+// character, a return is not followed by another escape, and controls are
+// written in a one-byte set.
+bool hasOnlyNeededEscapes(const QByteArray& file)
+{
+    enum { Ascii, Roman, Kanji, Kana } mode = Ascii;
+    const qsizetype n = file.size();
+    auto graphic = [&](qsizetype i) { return i < n && file[i] >= 0x21 && file[i] <= 0x7E; };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (file[i] == '\x1b' && i + 2 < n) {
+            const QByteArray escape = file.mid(i + 1, 2);
+            int to = -1;
+            if (escape == "$B" || escape == "$@") to = Kanji;
+            else if (escape == "(B") to = Ascii;
+            else if (escape == "(J") to = Roman;
+            else if (escape == "(I") to = Kana;
+            if (to < 0)
+                continue;
+            if (to == mode)
+                return false;
+            if ((to == Kanji || to == Kana) ? !graphic(i + 3) : (i + 3 < n && file[i + 3] == '\x1b'))
+                return false;
+            mode = decltype(mode)(to);
+            i += 2;
+            continue;
+        }
+        if (!graphic(i) && (mode == Kanji || mode == Kana))
+            return false;
+    }
+    return mode != Kanji && mode != Kana;
 }
 
 // Random files of several flavours, biased towards line breaks, high bytes and
@@ -392,9 +426,9 @@ void TestDocumentCodec::realFiles_data()
     QTest::newRow("ISO-2022-JP")
         << QByteArray("<p>\x1B$BF|K\\8l$N%F%-%9%H$G$9!#\x1B(B</p>\r\n") << TextEncoding::Iso2022Jp
         << u"<p>日本語のテキストです。</p>"_qs;
-    // ESC $ @ would be written back as ESC $ B, so the file is not taken as ISO-2022-JP.
-    QTest::newRow("ISO-2022-JP with the 1978 escape stays bytes")
-        << QByteArray("\x1B$@F|K\\\x1B(B\r\n") << TextEncoding::Cp932 << u"\x1B$@F|K\\\x1B(B"_qs;
+    // The file's own escapes are written back: ESC $ @ and ESC ( J stay as they were.
+    QTest::newRow("ISO-2022-JP with the 1978 escape and the Roman return")
+        << QByteArray("\x1B$@F|K\\\x1B(J\\10\r\n") << TextEncoding::Iso2022Jp << u"日本\u00A510"_qs;
     QTest::newRow("UTF-8")
         << QByteArray("<p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x8D\xA3 caf\xC3\xA9</p>\r\n")
         << TextEncoding::Utf8 << u"<p>日本語 🍣 café</p>"_qs;
@@ -441,7 +475,9 @@ void TestDocumentCodec::realFiles()
     const bool utf16 = encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
     const QByteArray expected = utf16 ? savedUtf16Bytes(file, encoding == TextEncoding::Utf16BeBom)
                                       : savedBytes(file);
-    const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
+    Iso2022JpEscapes escapes;
+    DecodeIso2022Jp(file, &escapes);
+    const EncodedDocument saved = EncodeDocument(doc, doc.encoding, &escapes);
     QVERIFY(saved.ok());
     QCOMPARE(saved.bytes, expected);
 }
@@ -459,6 +495,12 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
         // CP932 characters with several codes are written as the file had them, place by place.
         const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
         const QByteArray expected = savedBytes(file);
+        // Escapes that change nothing (one right after another, or switching
+        // to the set already in use) cannot be kept; the text must be.
+        if (saved.ok() && saved.bytes != expected && doc.encoding == TextEncoding::Iso2022Jp
+            && !hasOnlyNeededEscapes(file)
+            && DecodeDocument(saved.bytes, TextEncoding::Iso2022Jp).text == doc.text)
+            continue;
         if (!saved.ok() || saved.bytes != expected) {
             QFAIL(qPrintable(QStringLiteral("round %1, read as %2: %3\nsaved %4")
                                  .arg(round)
@@ -532,7 +574,7 @@ void TestDocumentCodec::unencodable_data()
     QTest::newRow("first of several in CP932") << u"〜한"_qs << TextEncoding::Cp932 << qsizetype(0);
     QTest::newRow("hangul in EUC-JP") << u"日本한"_qs << TextEncoding::EucJp << qsizetype(2);
     QTest::newRow("NEC circled digit in EUC-JP") << u"a①"_qs << TextEncoding::EucJp << qsizetype(1);
-    QTest::newRow("half-width kana in ISO-2022-JP") << u"日ｱ"_qs << TextEncoding::Iso2022Jp << qsizetype(1);
+    QTest::newRow("hangul in ISO-2022-JP") << u"日ｱ한"_qs << TextEncoding::Iso2022Jp << qsizetype(2);
     QTest::newRow("ESC in ISO-2022-JP") << u"a\x1b$B"_qs << TextEncoding::Iso2022Jp << qsizetype(1);
     QTest::newRow("lone high surrogate in UTF-8") << u"a"_qs + unit(0xD800) + u"b"_qs << TextEncoding::Utf8 << qsizetype(1);
     QTest::newRow("reversed pair in UTF-8") << unit(0xDF63) + unit(0xD83C) << TextEncoding::Utf8 << qsizetype(0);
@@ -621,7 +663,8 @@ void TestDocumentCodec::cp932Duplicates()
     QFETCH(QByteArray, respelled);
 
     const QByteArray wholeFile = "<p>" + file + "</p>\r\n";
-    const DecodedDocument doc = DecodeDocument(wholeFile);
+    // Some of these codes also read as EUC-JP; what is tested here is CP932.
+    const DecodedDocument doc = DecodeDocument(wholeFile, TextEncoding::Cp932);
     QCOMPARE(doc.encoding, TextEncoding::Cp932);
     QCOMPARE(doc.text, u"<p>"_qs + text + u"</p>"_qs);
     QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, "<p>" + canonical + "</p>\r\n");

@@ -589,14 +589,14 @@ void TestJournal::fullDiskLosesNothingAndRetries()
         return write(fd, data, size, offset);
     };
     JournalOf(f.editor())->SetWriterIo(io, 20);
-    f.platform.AnswerMessage(MessageAnswer::Ok);
+    // Reported in the window's status bar, without a message box.
+    QStatusBar* bar = f.form1().statusBar();
     Type(f, QStringLiteral("abc"));
-    QTRY_COMPARE(f.platform.messages.size(), 1);
-    QVERIFY(f.platform.messages[0].text.startsWith(QStringLiteral("ディスクがいっぱいのため")));
+    QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("ディスクがいっぱいのため")));
     Type(f, QStringLiteral("def"));
     QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
     QCOMPARE(OnlyJournal(folder).status, JournalContents::Status::Whole);
-    QCOMPARE(f.platform.messages.size(), 1);
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 void TestJournal::faultGoesToTheStatusBarWhenThereIsOne()

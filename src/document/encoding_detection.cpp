@@ -1,0 +1,342 @@
+#include "document/encoding_detection.h"
+
+#include "document/iso2022jp.h"
+
+#include <iconv.h>
+#include <uchardet.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the legacy encodings can read, from iconv itself, so that "decodes
+// without error" means what the decoder will do.
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (cd_ != iconv_t(-1))
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool valid() const { return cd_ != iconv_t(-1); }
+    // Whether the bytes are exactly one complete character.
+    bool decodesAlone(const char* code, size_t size)
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char32_t out[4];
+        char* to = reinterpret_cast<char*>(out);
+        size_t toLeft = sizeof out;
+        size_t inLeft = size;
+        char* in = const_cast<char*>(code);
+        if (iconv(cd_, &in, &inLeft, &to, &toLeft) == size_t(-1) || inLeft != 0)
+            return false;
+        return toLeft == sizeof out - sizeof(char32_t);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// What a CP932 pair gives, by lead byte high: 0 does not decode, 1 a usual
+// character, 2 one a Japanese page rarely holds.
+enum : uint8_t { kBadPair = 0, kUsualPair = 1, kRarePair = 2 };
+
+struct Tables {
+    std::vector<uint8_t> cp932Pair = std::vector<uint8_t>(0x10000, kBadPair);
+    std::bitset<0x100> cp932Single;
+    std::bitset<0x10000> eucPair;    // A1-FE pairs, first byte high
+    std::bitset<0x10000> eucTriple;  // 0x8F + pair: the two bytes after 0x8F
+    std::bitset<0x100> eucKana;      // 0x8E + this byte
+};
+
+const Tables& tables()
+{
+    static const Tables built = [] {
+        Tables t;
+        Iconv cp932("UTF-32LE", "CP932");
+        Iconv euc("UTF-32LE", "EUC-JP");
+        if (!cp932.valid() || !euc.valid())
+            return t;
+        char code[3];
+        for (int b = 0; b < 0x100; ++b) {
+            code[0] = char(b);
+            t.cp932Single[size_t(b)] = cp932.decodesAlone(code, 1);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead >= 0xA0 && lead <= 0xDF)
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                code[0] = char(lead);
+                code[1] = char(trail);
+                // The user-defined area (F0-F9), NEC row 13 (87), the NEC-selected
+                // IBM rows (ED, EE) and the IBM rows (FA-FC).
+                const bool rare = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xF0;
+                if (cp932.decodesAlone(code, 2))
+                    t.cp932Pair[size_t(lead << 8 | trail)] = rare ? kRarePair : kUsualPair;
+            }
+        }
+        for (int first = 0xA1; first <= 0xFE; ++first) {
+            for (int second = 0xA1; second <= 0xFE; ++second) {
+                code[0] = char(first);
+                code[1] = char(second);
+                t.eucPair[size_t(first << 8 | second)] = euc.decodesAlone(code, 2);
+                code[0] = char(0x8F);
+                code[1] = char(first);
+                code[2] = char(second);
+                t.eucTriple[size_t(first << 8 | second)] = euc.decodesAlone(code, 3);
+            }
+            code[0] = char(0x8E);
+            code[1] = char(first);
+            t.eucKana[size_t(first)] = euc.decodesAlone(code, 2);
+        }
+        return t;
+    }();
+    return built;
+}
+
+// How bytes read in one encoding: whether all of them decode, and how many
+// characters a Japanese page rarely holds they give.
+struct Reading {
+    bool valid = true;
+    qsizetype unusual = 0;
+};
+
+// Skips bytes below 0x80, eight at a time where it can.
+bool isUtf16Bom(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
+}
+
+inline const uchar* skipAscii(const uchar* p, const uchar* end)
+{
+    if (p < end && *p >= 0x80)
+        return p;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+Reading readCp932(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    const uint8_t* const pairs = t.cp932Pair.data();
+    Reading reading;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            p = skipAscii(p + 1, end);
+            continue;
+        }
+        if (b >= 0xA1 && b <= 0xDF) {
+            ++reading.unusual;  // half-width katakana
+            ++p;
+            continue;
+        }
+        if (end - p >= 2) {
+            if (const uint8_t pair = pairs[size_t(b << 8 | p[1])]) {
+                reading.unusual += pair == kRarePair;
+                p += 2;
+                continue;
+            }
+        }
+        if (t.cp932Single[b]) {
+            ++p;
+            continue;
+        }
+        reading.valid = false;
+        return reading;
+    }
+    return reading;
+}
+
+Reading readEucJp(QByteArrayView bytes)
+{
+    const Tables& t = tables();
+    Reading reading;
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    while ((p = skipAscii(p, end)) < end) {
+        const uchar b = *p;
+        if (b == 0x8E && end - p >= 2 && t.eucKana[p[1]]) {
+            ++reading.unusual;  // half-width katakana
+            p += 2;
+        } else if (b == 0x8F && end - p >= 3 && t.eucTriple[size_t(p[1] << 8 | p[2])]) {
+            p += 3;
+        } else if (end - p >= 2 && t.eucPair[size_t(b << 8 | p[1])]) {
+            p += 2;
+        } else {
+            reading.valid = false;
+            return reading;
+        }
+    }
+    return reading;
+}
+
+enum class Utf8Kind { Ascii, Valid, Invalid };
+
+Utf8Kind readUtf8(QByteArrayView bytes)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    bool nonAscii = false;
+    while ((p = skipAscii(p, end)) < end) {
+        nonAscii = true;
+        const uchar b = *p;
+        int length = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            cp = b & 0x07;
+        } else {
+            return Utf8Kind::Invalid;
+        }
+        if (end - p < length)
+            return Utf8Kind::Invalid;
+        for (int k = 1; k < length; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return Utf8Kind::Invalid;
+            cp = cp << 6 | (p[k] & 0x3F);
+        }
+        if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
+            || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return Utf8Kind::Invalid;
+        p += length;
+    }
+    return nonAscii ? Utf8Kind::Valid : Utf8Kind::Ascii;
+}
+
+bool isSevenBit(QByteArrayView bytes)
+{
+    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    return skipAscii(p, end) == end;
+}
+
+bool holdsIso2022JpEscape(QByteArrayView bytes)
+{
+    for (const char* escape : {"\x1b$B", "\x1b$@", "\x1b(J", "\x1b(I"})
+        if (bytes.contains(QByteArrayView(escape)))
+            return true;
+    return false;
+}
+
+// The detector is slow on large inputs and only the text matters to it, so it
+// sees at most the first megabyte from the first byte that is not plain ASCII.
+QByteArray detectedCharset(QByteArrayView bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size() && uchar(bytes[start]) < 0x80 && bytes[start] != '\x1b')
+        ++start;
+    const QByteArrayView sample = bytes.sliced(start).first(std::min<qsizetype>(bytes.size() - start, 1 << 20));
+    uchardet_t detector = uchardet_new();
+    if (!detector)
+        return {};
+    QByteArray charset;
+    if (uchardet_handle_data(detector, sample.data(), size_t(sample.size())) == 0) {
+        uchardet_data_end(detector);
+        charset = QByteArray(uchardet_get_charset(detector)).toUpper();
+    }
+    uchardet_delete(detector);
+    return charset;
+}
+
+}  // namespace
+
+bool DecodesCleanly(QByteArrayView bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return readUtf8(bytes) != Utf8Kind::Invalid;
+    case TextEncoding::Utf8Bom:
+        return readUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes) != Utf8Kind::Invalid;
+    case TextEncoding::Utf16LeBom:
+    case TextEncoding::Utf16BeBom: {
+        // Pairs of units with their surrogates matched.
+        const bool big = encoding == TextEncoding::Utf16BeBom;
+        const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
+        if (bytes.size() % 2)
+            return false;
+        bool expectLow = false;
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const char16_t unit = big ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
+            if (expectLow != QChar::isLowSurrogate(unit))
+                return false;
+            expectLow = QChar::isHighSurrogate(unit);
+        }
+        return !expectLow;
+    }
+    case TextEncoding::Cp932:
+        return readCp932(bytes).valid;
+    case TextEncoding::EucJp:
+        return readEucJp(bytes).valid;
+    case TextEncoding::Iso2022Jp:
+        return isSevenBit(bytes) && DecodesAsIso2022Jp(bytes);
+    }
+    return false;
+}
+
+TextEncoding DecideEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return TextEncoding::Utf8Bom;
+    if (bytes.startsWith("\xFF\xFE"))
+        return TextEncoding::Utf16LeBom;
+    if (bytes.startsWith("\xFE\xFF"))
+        return TextEncoding::Utf16BeBom;
+
+    const Utf8Kind utf8 = readUtf8(bytes);
+    if (utf8 == Utf8Kind::Valid)
+        return TextEncoding::Utf8;
+
+    // UTF-16 without its mark is not read from a declaration: such a
+    // declaration could not have been found in ASCII.
+    const DeclaredCharset declaration = FindDeclaredCharset(bytes);
+    if (declaration.encoding && !isUtf16Bom(*declaration.encoding)
+        && DecodesCleanly(bytes, *declaration.encoding))
+        return *declaration.encoding;
+
+    if (utf8 == Utf8Kind::Ascii) {
+        if (holdsIso2022JpEscape(bytes) && DecodesAsIso2022Jp(bytes))
+            return TextEncoding::Iso2022Jp;
+        return TextEncoding::Cp932;
+    }
+
+    // CP932 text nearly always fails EUC-JP within its first few characters,
+    // and the detector, which is slow, is only asked about bytes that passed.
+    const Reading euc = readEucJp(bytes);
+    if (!euc.valid)
+        return TextEncoding::Cp932;
+    if (detectedCharset(bytes) == "EUC-JP")
+        return TextEncoding::EucJp;
+    const Reading sjis = readCp932(bytes);
+    if (!sjis.valid)
+        return TextEncoding::EucJp;
+    return euc.unusual < sjis.unusual ? TextEncoding::EucJp : TextEncoding::Cp932;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "document/document_codec.h"
+
+#include <QStatusBar>
+
+class QLabel;
+
+// The main window's status bar. From the right: the document's encoding, its
+// line-end style and the caret's line and column. The left part is free for
+// labels about the document's file and state, and for passing messages.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    void ShowFormat(TextEncoding encoding, LineEnd lineEnd);
+    // Line and column from 1.
+    void ShowCaret(int line, int column);
+
+    QLabel& EncodingLabel() const { return *encoding_; }
+    QLabel& LineEndLabel() const { return *lineEnd_; }
+    QLabel& CaretLabel() const { return *caret_; }
+
+private:
+    QLabel* AddLabel(const QString& name, const QString& accessibleName);
+
+    QLabel* caret_ = nullptr;
+    QLabel* lineEnd_ = nullptr;
+    QLabel* encoding_ = nullptr;
+    int line_ = 0;
+    int column_ = 0;
+};
+
+// The label of a line-end style: "CRLF" or "LF".
+QString LineEndName(LineEnd lineEnd);
