@@ -35,6 +35,16 @@ public:
     QColor ForeColor() const;
     void SetForeColor(const QColor& color);
 
+    // Hooks for what paints along with the text (the line-number gutter, the
+    // highlighter): the first line shown, a line's place in viewport
+    // coordinates, and room at the left of the text.
+    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    QRectF BlockRect(const QTextBlock& block) const
+    {
+        return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
+
     bool CanUndo() const;
     void Undo();
 
@@ -46,16 +56,6 @@ public:
 
     static QString ToDocumentText(QStringView widgetText);
     static QString ToWidgetText(QStringView documentText);
-
-    // Hooks for what paints along with the text (the line-number gutter, the
-    // highlighter): the first line shown, a line's place in viewport
-    // coordinates, and room at the left of the text.
-    QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
-    QRectF BlockRect(const QTextBlock& block) const
-    {
-        return blockBoundingGeometry(block).translated(contentOffset());
-    }
-    void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 
 signals:
     // Raised before the text area handles the key itself.

@@ -4,7 +4,9 @@
 #include "editor/text_area.h"
 #include "highlight/html_states.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -21,8 +23,6 @@ Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
 {
     text_.viewport()->installEventFilter(this);
     text_.installEventFilter(this);
-    // The states see each edit first (they were connected first).
-    connect(text_.document(), &QTextDocument::contentsChange, this, &Highlighter::OnContentsChange);
     connect(&states_, &HtmlStates::advanced, this, &Highlighter::OnAdvanced);
 }
 
@@ -68,6 +68,19 @@ void Highlighter::Uncolour(const QTextBlock& block)
 {
     block.layout()->clearFormats();
     HtmlStates::DataOf(block)->highlightScheme = -1;
+    Relayout(block);
+}
+
+void Highlighter::Relayout(const QTextBlock& block)
+{
+    // New formats leave the line to be laid out again, and the document
+    // records the line as changed until its next edit, which would then
+    // report every line coloured since as edited (and repaint them all).
+    // Settle the record now; the paint under way lays the line out and shows
+    // it, so the layout's own repaint requests are not needed.
+    QTextDocument* document = text_.document();
+    const QSignalBlocker quiet(document->documentLayout());
+    document->markContentsDirty(block.position(), 1);
 }
 
 void Highlighter::PrepareVisible()
@@ -84,24 +97,11 @@ void Highlighter::PrepareVisible()
         if (!exact)
             guessedUpTo_ = qMax(guessedUpTo_, block.blockNumber());
         const BlockData* data = HtmlStates::DataOf(block);
-        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry)
+        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry) {
             Colour(block, entry);
+            Relayout(block);
+        }
     }
-}
-
-void Highlighter::OnContentsChange(int from, int removed, int added)
-{
-    Q_UNUSED(removed);
-    if (!enabled_)
-        return;
-    // A change within one line whose start is known: colour it now, so that
-    // the widget lays it out once, with its colours.
-    const QTextBlock first = text_.document()->findBlock(from);
-    if (!first.isValid() || first != text_.document()->findBlock(from + added))
-        return;
-    if (first.blockNumber() > states_.KnownBlocks())
-        return;
-    Colour(first, states_.EntryOf(first));
 }
 
 void Highlighter::OnAdvanced(int knownBlocks)

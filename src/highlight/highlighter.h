@@ -10,8 +10,9 @@ class TextArea;
 
 // Colours the HTML source in a text area. Only the lines shown are
 // coloured: just before the text area paints, each visible line whose colours
-// are missing or out of date gets them, from the state at its start; an edit
-// recolours the line it changed before the widget lays it out. Colours live
+// are missing or out of date gets them, from the state at its start (an edit
+// makes its line's colours out of date; the paint after it renews them, so an
+// edit never widens what the widget relays out and repaints). Colours live
 // in the lines' layouts, never in the document, so the text, its undo history
 // and printing know nothing of them.
 class Highlighter : public QObject {
@@ -35,8 +36,8 @@ protected:
 private:
     void Colour(const QTextBlock& block, quint32 entry);
     void Uncolour(const QTextBlock& block);
+    void Relayout(const QTextBlock& block);
     void UpdateScheme();
-    void OnContentsChange(int from, int removed, int added);
     void OnAdvanced(int knownBlocks);
 
     TextArea& text_;
