@@ -23,6 +23,9 @@ Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
 {
     text_.viewport()->installEventFilter(this);
     text_.installEventFilter(this);
+    // The states see each edit first (they were connected first).
+    connect(text_.document(), &QTextDocument::contentsChange, this, &Highlighter::OnContentsChange);
+    connect(text_.document(), &QTextDocument::contentsChanged, this, &Highlighter::OnContentsChanged);
     connect(&states_, &HtmlStates::advanced, this, &Highlighter::OnAdvanced);
 }
 
@@ -102,6 +105,39 @@ void Highlighter::PrepareVisible()
             Relayout(block);
         }
     }
+}
+
+void Highlighter::OnContentsChange(int from, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (!enabled_)
+        return;
+    // Typing within a line whose start is known: give the line its colours
+    // before the widget lays it out, so it is shaped once. New formats make
+    // the widget take the change for more than one line, lay those out
+    // afresh when they are painted and repaint the whole view; that repaint
+    // is held back until the edit is done and only the line is repainted.
+    QTextDocument* document = text_.document();
+    const QTextBlock block = document->findBlock(from);
+    if (!block.isValid() || block != document->findBlock(from + added) || block.blockNumber() > states_.KnownBlocks())
+        return;
+    const auto* data = static_cast<const BlockData*>(block.userData());
+    if (!data || !data->highlightValid)
+        return;
+    const QRectF shown = text_.BlockRect(block);
+    if (shown.bottom() < 0 || shown.top() > text_.viewport()->height())
+        return;
+    Colour(block, data->highlightEntry);
+    editedLine_ = shown.toAlignedRect();
+    quietLayout_.emplace(document->documentLayout());
+}
+
+void Highlighter::OnContentsChanged()
+{
+    if (!quietLayout_)
+        return;
+    quietLayout_.reset();
+    text_.viewport()->update(QRect(0, editedLine_.top(), text_.viewport()->width(), editedLine_.height()));
 }
 
 void Highlighter::OnAdvanced(int knownBlocks)

@@ -44,7 +44,12 @@ LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
     // The viewport's size is settled after the text area's own resize.
     text_.viewport()->installEventFilter(this);
     connect(&text_, &QPlainTextEdit::updateRequest, this, &LineNumberGutter::OnUpdateRequest);
-    connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateWidth(); });
+    connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] {
+        // The numbers below the change move.
+        UpdateWidth();
+        if (shown_)
+            update();
+    });
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberGutter::OnCaretMoved);
 }
 
@@ -87,10 +92,17 @@ void LineNumberGutter::OnUpdateRequest(const QRect& rect, int dy)
 {
     if (!shown_)
         return;
-    if (dy)
+    if (dy) {
         scroll(0, dy);
-    else
-        update(0, rect.y(), width(), rect.height());
+        return;
+    }
+    // Typing repaints its line and the caret, which changes no number; a
+    // repaint of the whole view (a jump, a scroll without a shift, a new
+    // text) repaints the numbers when other lines are shown now.
+    const int first = text_.FirstVisibleBlock().blockNumber();
+    const int top = int(text_.BlockRect(text_.FirstVisibleBlock()).top());
+    if (rect.height() >= text_.viewport()->height() && (first != paintedFirst_ || top != paintedTop_))
+        update();
 }
 
 void LineNumberGutter::UpdateLine(int blockNumber)
@@ -126,6 +138,8 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const int lineHeight = text_.fontMetrics().height();
     const QColor number = Blend(back, fore, 0.5);
     const QRect area = e->rect();
+    paintedFirst_ = text_.FirstVisibleBlock().blockNumber();
+    paintedTop_ = int(text_.BlockRect(text_.FirstVisibleBlock()).top());
     for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
