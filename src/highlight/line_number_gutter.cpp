@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPaddingLeft = 4;
@@ -56,14 +58,17 @@ LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
 void LineNumberGutter::SetShown(bool on)
 {
     shown_ = on;
-    digits_ = 0;
     UpdateWidth();
+    if (on) {
+        text_.SetLeftMargin(WidthForDigits());
+        Place();
+    }
     setVisible(on);
 }
 
 int LineNumberGutter::WidthForDigits() const
 {
-    const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
+    const int digits = std::max({kMinimumDigits, digits_, Digits(text_.document()->blockCount())});
     return kPaddingLeft + text_.fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + kPaddingRight;
 }
 
@@ -73,8 +78,11 @@ void LineNumberGutter::UpdateWidth()
         text_.SetLeftMargin(0);
         return;
     }
+    // The gutter only grows: a change of its width changes the text's, which
+    // makes the widget lay out every line afresh, so a document that shrinks
+    // or is replaced by a shorter one keeps the width it had.
     const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
-    if (digits == digits_)
+    if (digits <= digits_)
         return;
     digits_ = digits;
     text_.SetLeftMargin(WidthForDigits());
@@ -165,8 +173,10 @@ bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
     } else if (watched == &text_) {
         switch (e->type()) {
         case QEvent::FontChange:
-            digits_ = 0;
-            UpdateWidth();
+            if (shown_) {
+                text_.SetLeftMargin(WidthForDigits());
+                Place();
+            }
             break;
         case QEvent::PaletteChange:
             update();
