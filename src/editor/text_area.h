@@ -68,16 +68,6 @@ public:
     QColor ForeColor() const;
     void SetForeColor(const QColor& color);
 
-    bool CanUndo() const;
-    void Undo();
-
-    // Length of the document text in characters.
-    qsizetype TextLength() const;
-
-    qsizetype ToDocumentPosition(int widgetPosition) const;
-    int ToWidgetPosition(qsizetype documentPosition) const;
-
-
     // Hooks for what paints along with the text (the line-number gutter, the
     // highlighter): the first line shown, a line's place in viewport
     // coordinates, and room at the left of the text.
@@ -87,6 +77,16 @@ public:
         return blockBoundingGeometry(block).translated(contentOffset());
     }
     void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
+
+    bool CanUndo() const;
+    void Undo();
+
+    // Length of the document text in characters.
+    qsizetype TextLength() const;
+
+    qsizetype ToDocumentPosition(int widgetPosition) const;
+    int ToWidgetPosition(qsizetype documentPosition) const;
+
 
 signals:
     // Raised before the text area handles the key itself.

@@ -4,7 +4,9 @@
 #include "editor/text_area.h"
 #include "highlight/html_states.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -23,6 +25,7 @@ Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
     text_.installEventFilter(this);
     // The states see each edit first (they were connected first).
     connect(text_.document(), &QTextDocument::contentsChange, this, &Highlighter::OnContentsChange);
+    connect(text_.document(), &QTextDocument::contentsChanged, this, &Highlighter::OnContentsChanged);
     connect(&states_, &HtmlStates::advanced, this, &Highlighter::OnAdvanced);
 }
 
@@ -68,6 +71,19 @@ void Highlighter::Uncolour(const QTextBlock& block)
 {
     block.layout()->clearFormats();
     HtmlStates::DataOf(block)->highlightScheme = -1;
+    Relayout(block);
+}
+
+void Highlighter::Relayout(const QTextBlock& block)
+{
+    // New formats leave the line to be laid out again, and the document
+    // records the line as changed until its next edit, which would then
+    // report every line coloured since as edited (and repaint them all).
+    // Settle the record now; the paint under way lays the line out and shows
+    // it, so the layout's own repaint requests are not needed.
+    QTextDocument* document = text_.document();
+    const QSignalBlocker quiet(document->documentLayout());
+    document->markContentsDirty(block.position(), 1);
 }
 
 void Highlighter::PrepareVisible()
@@ -84,8 +100,10 @@ void Highlighter::PrepareVisible()
         if (!exact)
             guessedUpTo_ = qMax(guessedUpTo_, block.blockNumber());
         const BlockData* data = HtmlStates::DataOf(block);
-        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry)
+        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry) {
             Colour(block, entry);
+            Relayout(block);
+        }
     }
 }
 
@@ -94,14 +112,32 @@ void Highlighter::OnContentsChange(int from, int removed, int added)
     Q_UNUSED(removed);
     if (!enabled_)
         return;
-    // A change within one line whose start is known: colour it now, so that
-    // the widget lays it out once, with its colours.
-    const QTextBlock first = text_.document()->findBlock(from);
-    if (!first.isValid() || first != text_.document()->findBlock(from + added))
+    // Typing within a line whose start is known: give the line its colours
+    // before the widget lays it out, so it is shaped once. New formats make
+    // the widget take the change for more than one line, lay those out
+    // afresh when they are painted and repaint the whole view; that repaint
+    // is held back until the edit is done and only the line is repainted.
+    QTextDocument* document = text_.document();
+    const QTextBlock block = document->findBlock(from);
+    if (!block.isValid() || block != document->findBlock(from + added) || block.blockNumber() > states_.KnownBlocks())
         return;
-    if (first.blockNumber() > states_.KnownBlocks())
+    const auto* data = static_cast<const BlockData*>(block.userData());
+    if (!data || !data->highlightValid)
         return;
-    Colour(first, states_.EntryOf(first));
+    const QRectF shown = text_.BlockRect(block);
+    if (shown.bottom() < 0 || shown.top() > text_.viewport()->height())
+        return;
+    Colour(block, data->highlightEntry);
+    editedLine_ = shown.toAlignedRect();
+    quietLayout_.emplace(document->documentLayout());
+}
+
+void Highlighter::OnContentsChanged()
+{
+    if (!quietLayout_)
+        return;
+    quietLayout_.reset();
+    text_.viewport()->update(QRect(0, editedLine_.top(), text_.viewport()->width(), editedLine_.height()));
 }
 
 void Highlighter::OnAdvanced(int knownBlocks)

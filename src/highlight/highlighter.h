@@ -2,7 +2,11 @@
 
 #include "highlight/color_scheme.h"
 
+#include <optional>
+
 #include <QObject>
+#include <QRect>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 class HtmlStates;
@@ -10,8 +14,9 @@ class TextArea;
 
 // Colours the HTML source in a text area. Only the lines shown are
 // coloured: just before the text area paints, each visible line whose colours
-// are missing or out of date gets them, from the state at its start; an edit
-// recolours the line it changed before the widget lays it out. Colours live
+// are missing or out of date gets them, from the state at its start; a line
+// typed in gets them during the edit, before the widget lays it out, and
+// only that line is repainted. Colours live
 // in the lines' layouts, never in the document, so the text, its undo history
 // and printing know nothing of them.
 class Highlighter : public QObject {
@@ -35,8 +40,10 @@ protected:
 private:
     void Colour(const QTextBlock& block, quint32 entry);
     void Uncolour(const QTextBlock& block);
+    void Relayout(const QTextBlock& block);
     void UpdateScheme();
     void OnContentsChange(int from, int removed, int added);
+    void OnContentsChanged();
     void OnAdvanced(int knownBlocks);
 
     TextArea& text_;
@@ -47,4 +54,8 @@ private:
     // A line shown was coloured from a guessed state; repaint when the
     // background pass passes the lines shown.
     int guessedUpTo_ = -1;
+    // While an edited line is coloured: the widget's repaint requests are
+    // held back until the edit is done, and the line's place.
+    std::optional<QSignalBlocker> quietLayout_;
+    QRect editedLine_;
 };

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPaddingLeft = 4;
@@ -44,21 +46,29 @@ LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
     // The viewport's size is settled after the text area's own resize.
     text_.viewport()->installEventFilter(this);
     connect(&text_, &QPlainTextEdit::updateRequest, this, &LineNumberGutter::OnUpdateRequest);
-    connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateWidth(); });
+    connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] {
+        // The numbers below the change move.
+        UpdateWidth();
+        if (shown_)
+            update();
+    });
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberGutter::OnCaretMoved);
 }
 
 void LineNumberGutter::SetShown(bool on)
 {
     shown_ = on;
-    digits_ = 0;
     UpdateWidth();
+    if (on) {
+        text_.SetLeftMargin(WidthForDigits());
+        Place();
+    }
     setVisible(on);
 }
 
 int LineNumberGutter::WidthForDigits() const
 {
-    const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
+    const int digits = std::max({kMinimumDigits, digits_, Digits(text_.document()->blockCount())});
     return kPaddingLeft + text_.fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + kPaddingRight;
 }
 
@@ -68,8 +78,11 @@ void LineNumberGutter::UpdateWidth()
         text_.SetLeftMargin(0);
         return;
     }
+    // The gutter only grows: a change of its width changes the text's, which
+    // makes the widget lay out every line afresh, so a document that shrinks
+    // or is replaced by a shorter one keeps the width it had.
     const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
-    if (digits == digits_)
+    if (digits <= digits_)
         return;
     digits_ = digits;
     text_.SetLeftMargin(WidthForDigits());
@@ -87,10 +100,17 @@ void LineNumberGutter::OnUpdateRequest(const QRect& rect, int dy)
 {
     if (!shown_)
         return;
-    if (dy)
+    if (dy) {
         scroll(0, dy);
-    else
-        update(0, rect.y(), width(), rect.height());
+        return;
+    }
+    // Typing repaints its line and the caret, which changes no number; a
+    // repaint of the whole view (a jump, a scroll without a shift, a new
+    // text) repaints the numbers when other lines are shown now.
+    const int first = text_.FirstVisibleBlock().blockNumber();
+    const int top = int(text_.BlockRect(text_.FirstVisibleBlock()).top());
+    if (rect.height() >= text_.viewport()->height() && (first != paintedFirst_ || top != paintedTop_))
+        update();
 }
 
 void LineNumberGutter::UpdateLine(int blockNumber)
@@ -126,6 +146,8 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const int lineHeight = text_.fontMetrics().height();
     const QColor number = Blend(back, fore, 0.5);
     const QRect area = e->rect();
+    paintedFirst_ = text_.FirstVisibleBlock().blockNumber();
+    paintedTop_ = int(text_.BlockRect(text_.FirstVisibleBlock()).top());
     for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid(); block = block.next()) {
         if (!block.isVisible())
             continue;
@@ -151,8 +173,10 @@ bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
     } else if (watched == &text_) {
         switch (e->type()) {
         case QEvent::FontChange:
-            digits_ = 0;
-            UpdateWidth();
+            if (shown_) {
+                text_.SetLeftMargin(WidthForDigits());
+                Place();
+            }
             break;
         case QEvent::PaletteChange:
             update();

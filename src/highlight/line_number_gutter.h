@@ -6,8 +6,9 @@ class TextArea;
 
 // The line numbers at the left of the text area: one per line of the file
 // (not per wrapped row), in the text area's face, the caret's line marked.
-// It repaints only what the text area repaints beside it, scrolls with it,
-// and on a caret move repaints the two lines whose mark changed.
+// It scrolls with the text, repaints when other lines come into view or
+// lines are added or removed, and on a caret move repaints the two lines
+// whose mark changed; typing within a line repaints none of it.
 class LineNumberGutter : public QWidget {
     Q_OBJECT
 public:
@@ -33,4 +34,7 @@ private:
     bool shown_ = false;
     int digits_ = 0;
     int caretBlock_ = 0;
+    // The first line and its place when the numbers were last painted.
+    int paintedFirst_ = -1;
+    int paintedTop_ = 0;
 };

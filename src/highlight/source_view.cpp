@@ -19,10 +19,11 @@ SourceView::SourceView(TextArea& text)
       gutter_(new LineNumberGutter(text))
 {
     text_.installEventFilter(this);
-    // The mark follows the caret and the text once the event that moved
-    // them is done, so that a keystroke never waits for the search.
+    // The mark follows the caret and the text a moment after the event that
+    // moved them, once the keystroke is on the screen, so that typing never
+    // waits for the search.
     matchTimer_.setSingleShot(true);
-    matchTimer_.setInterval(0);
+    matchTimer_.setInterval(15);
     connect(&matchTimer_, &QTimer::timeout, this, &SourceView::MarkMatchingTags);
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, &matchTimer_, qOverload<>(&QTimer::start));
     connect(&text_, &QPlainTextEdit::textChanged, &matchTimer_, qOverload<>(&QTimer::start));

@@ -1,0 +1,173 @@
+// Source colours and line numbers on and off, on small and large documents
+// with CR LF and LF breaks: opening (text set and first paint), one typed
+// character at the start, middle and end (with its repaint), and scrolling
+// from the top to the end (with the paint there). With colours on, each
+// figure should stay within 10 % of the one with them off.
+#include "bench/gui_benchmark_main.h"
+#include "bench/large_document.h"
+#include "editor/text_area.h"
+#include "highlight/source_view.h"
+#include "platform/qt_platform.h"
+#include "shell/application.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+struct Session {
+    QtPlatform platform;
+    std::unique_ptr<Application> app;
+    TextArea& Text() { return app->mainWindow().Text1(); }
+};
+
+QString Document(int lines, bool lf)
+{
+    QString text = LargeDocument(lines);
+    if (lf)
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void Switch(Session& s, bool on)
+{
+    // POMURO_BENCH_VIEW=1 switches only the colours, 2 only the line numbers.
+    static const int mask = qEnvironmentVariableIsSet("POMURO_BENCH_VIEW") ? qEnvironmentVariableIntValue("POMURO_BENCH_VIEW") : 3;
+    s.app->mainWindow().Source().SetHighlight(on && (mask & 1));
+    s.app->mainWindow().Source().SetLineNumbers(on && (mask & 2));
+}
+
+Session& NewSession(bool on)
+{
+    // Kept to the process's end; the application object goes first.
+    static Session* session = nullptr;
+    if (session) {
+        delete session;
+        session = nullptr;
+    }
+    session = new Session;
+    session->app = std::make_unique<Application>(session->platform, QString());
+    session->app->Show();
+    Switch(*session, on);
+    QApplication::processEvents();
+    return *session;
+}
+
+// One shown editor per document, with the switches as asked.
+Session& EditorWith(int lines, bool lf, bool on)
+{
+    static auto& sessions = *new std::map<std::tuple<int, bool>, std::unique_ptr<Session>>;
+    auto& s = sessions[{lines, lf}];
+    if (!s) {
+        s = std::make_unique<Session>();
+        s->app = std::make_unique<Application>(s->platform, QString());
+        s->Text().SetText(Document(lines, lf));
+        s->app->Show();
+        QApplication::processEvents();
+    }
+    Switch(*s, on);
+    QApplication::processEvents();
+    return *s;
+}
+
+void Open(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const bool on = state.range(2);
+    const QString text = Document(lines, lf);
+    Session& s = NewSession(on);
+    for (auto _ : state) {
+        s.Text().SetText(text);
+        s.Text().viewport()->repaint();
+        state.PauseTiming();
+        s.Text().SetText(QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+constexpr int kLinesUsed = 1000;
+
+void TypeCharacter(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const bool on = state.range(2);
+    const int where = int(state.range(3));
+    TextArea& text = EditorWith(lines, lf, on).Text();
+    const int blocks = text.document()->blockCount();
+    const int first = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - kLinesUsed - 1;
+    text.SetFocus();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A line of its own for every iteration; the caret's jump is not timed.
+        const int line = first + iteration++ % kLinesUsed;
+        text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+        QApplication::processEvents();
+        text.viewport()->repaint();
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&text, &press);
+        QApplication::processEvents();
+    }
+}
+
+void ScrollToEnd(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const bool on = state.range(2);
+    const QString document = Document(lines, lf);
+    Session& s = NewSession(on);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A freshly opened document: nothing below the first page is known.
+        s.Text().SetText(document);
+        s.Text().viewport()->repaint();
+        state.ResumeTiming();
+        QScrollBar* bar = s.Text().verticalScrollBar();
+        bar->setValue(bar->maximum());
+        s.Text().viewport()->repaint();
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* b, bool typing)
+{
+    if (typing)
+        b->ArgNames({"lines", "lf", "colours", "where"});
+    else
+        b->ArgNames({"lines", "lf", "colours"});
+    for (int lines : {4000, 400000})
+        for (int lf : {0, 1})
+            for (int on : {0, 1}) {
+                if (typing)
+                    for (int where : {0, 1, 2})
+                        b->Args({lines, lf, on, where});
+                else
+                    b->Args({lines, lf, on});
+            }
+    b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(Open)->Apply([](auto* b) { Sizes(b, false); })->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(TypeCharacter)
+    ->Apply([](auto* b) {
+        Sizes(b, true);
+        b->Unit(benchmark::kMicrosecond);
+    })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ScrollToEnd)->Apply([](auto* b) { Sizes(b, false); })->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
