@@ -94,7 +94,10 @@ BodyColorDialog::BodyColorDialog(Editor& editor)
         *row.browse = browse;
         fields_[i] = text;
         const int slot = i + 1;
-        connect(browse, &QPushButton::clicked, this, [this, slot] { ShowColorPicker(editor_, slot); });
+        connect(browse, &QPushButton::clicked, this, [this, slot, text] {
+            connect(&ShowColorPicker(editor_, slot, text->text()), &ColorPickerDialog::colorChosen, this,
+                    &BodyColorDialog::SetColorField, Qt::UniqueConnection);
+        });
         connect(text, &QLineEdit::textChanged, this, [this, slot](const QString& code) { ShowPreviewCode(slot, code); });
     }
     colors->setColumnStretch(1, 1);
@@ -149,11 +152,6 @@ void BodyColorDialog::SetColorField(int slot, const QString& code)
 {
     if (slot >= 1 && slot <= int(fields_.size()))
         fields_[slot - 1]->setText(code);
-}
-
-QString BodyColorDialog::ColorField(int slot) const
-{
-    return slot >= 1 && slot <= int(fields_.size()) ? fields_[slot - 1]->text() : QString();
 }
 
 void BodyColorDialog::ShowPreviewCode(int slot, const QString& code)

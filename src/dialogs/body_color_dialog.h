@@ -25,8 +25,6 @@ public:
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
     void SetColorField(int slot, const QString& code);
-    // The code the field of slot holds now; the picker opens showing it.
-    QString ColorField(int slot) const;
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;

@@ -79,9 +79,13 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
-QString FontDialog::ColorField(int slot) const { return slot == kColorSlot ? Text2->text() : QString(); }
+void FontDialog::Command1_Click()
+{
+    connect(&ShowColorPicker(editor_, kColorSlot, Text2->text()), &ColorPickerDialog::colorChosen, this,
+            &FontDialog::TakeColor, Qt::UniqueConnection);
+}
 
-void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
+void FontDialog::TakeColor(int slot, const QString& code) { SetColorField(slot, code); }
 
 void FontDialog::Command2_Click()
 {

@@ -18,7 +18,6 @@ public:
     // The colour picker's OK for slot 6 fills the colour box.
     void SetColorField(int slot, const QString& code);
 
-    QString ColorField(int slot) const;
 
     QComboBox* Combo1;      // size
     QLineEdit* Text2;       // colour code
@@ -30,6 +29,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The colour picker's OK: fills the colour box when slot is its own.
+    void TakeColor(int slot, const QString& code);
     void Command1_Click();
     void Command2_Click();
 

@@ -20,10 +20,10 @@ class FontDialog;
 class ImageDialog;
 class LinkDialog;
 class MainWindow;
+class PaletteWindow;
 class RefreshDialog;
 class ReplaceDialog;
 class StartupFileDialog;
-class PaletteWindow;
 class TextArea;
 
 // The editor context every command works on: the desktop, the shared common
@@ -38,8 +38,8 @@ public:
     CommonDialog cd;
     SharedState state;
 
-    MainWindow* form1 = nullptr;  // the main window, for the whole run
-    QWidget* mainWidget = nullptr;  // the same window, as the owner of every other window
+    MainWindow* form1 = nullptr;    // the main window, for the whole run
+    QWidget* mainWidget = nullptr;  // the same window, owner of every other window
     TextArea* text1 = nullptr;      // its text area
     QPointer<PaletteWindow> form2;  // the tool palette while it exists
 

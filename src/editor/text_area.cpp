@@ -1,6 +1,7 @@
 #include "editor/text_area.h"
 
 #include "document/document_io.h"
+#include "platform/freed_memory.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -194,6 +195,7 @@ void TextArea::SetDocument(DocumentText document)
         tracking_ = true;
     }
     doc->clearUndoRedoStacks();
+    ReleaseFreedMemory();
 }
 
 DocumentText TextArea::Document() const
@@ -211,12 +213,14 @@ DocumentText TextArea::Document() const
 
 QString TextArea::Text() const { return ToDocumentText(Document()); }
 
-void TextArea::ReplaceAllText(const QString& text)
+void TextArea::ReplaceAllText(const QString& text) { ReplaceAllLinedText(ToLinedText(text)); }
+
+void TextArea::ReplaceAllLinedText(const QString& lined)
 {
     viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToLinedText(text), QTextCharFormat());
+    cursor.insertText(lined, QTextCharFormat());
     cursor.setPosition(0);
     setTextCursor(cursor);
 }
@@ -376,6 +380,14 @@ void TextArea::keyPressEvent(QKeyEvent* e)
         }
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        SetSelText(source->text());
+        ensureCursorVisible();
+    }
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* e)

@@ -43,6 +43,12 @@ public:
     // Replaces the whole text as one step that Undo takes back; caret at 0.
     // Its breaks are written in the document's style.
     void ReplaceAllText(const QString& text);
+    // The same for text in lined form (ToLinedText), taken as it is.
+    void ReplaceAllLinedText(const QString& lined);
+    // Whether every break and character is written as the defaults: then the
+    // widget's own text (lined form) holds everything a whole-text command
+    // needs, and it may work on that instead of Text().
+    bool IsPlain() const { return marked_.empty(); }
 
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected
@@ -96,6 +102,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    // Text the widget pastes itself (the X11 selection) goes in as a command's does.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void TrackChange(int position, int removed, int added);

@@ -60,6 +60,8 @@ void TestReplace::replaceAll_data()
     QTest::newRow("replacement containing the search text") << "aXa" << "a" << "aa" << "aaXaa" << 2;
     QTest::newRow("an empty replacement deletes") << "<B>x</B><B>y</B>" << "<B>" << "" << "x</B>y</B>" << 2;
     QTest::newRow("line breaks as CR LF") << "a\r\nb\r\nc" << "\r\n" << "<BR>\r\n" << "a<BR>\r\nb<BR>\r\nc" << 2;
+    QTest::newRow("mixed document: breaks take the style")
+        << "a\r\nb\nab\r\n" << "b" << "x" << "a\r\nx\r\nax\r\n" << 2;
     QTest::newRow("LF document keeps LF") << "a\nb\nab\n" << "b" << "x" << "a\nx\nax\n" << 2;
     QTest::newRow("Japanese text") << "ぽむろの文書、ぽむろ" << "ぽむろ" << "編集" << "編集の文書、編集" << 2;
 }
