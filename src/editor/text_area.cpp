@@ -1,7 +1,7 @@
 #include "editor/text_area.h"
 
-#include "platform/freed_memory.h"
 #include "document/document_io.h"
+#include "platform/freed_memory.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
