@@ -44,6 +44,13 @@ public:
     QRect ScreenGeometry() override { return QRect(0, 0, 1920, 1080); }
     void Beep() override {}
     QString ProgramFolder() override { return QString(); }
+    int MessageBoxWithButtons(const QString&, const QString&, MessageIcon, const QStringList&, int,
+                              int escapeButton) override
+    {
+        return escapeButton;
+    }
+    QString StateFolder() override { return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/pomuro"); }
+    bool StartEditor(const QStringList&) override { return false; }
 
     int messages = 0;
     QString clipboard;

@@ -17,12 +17,9 @@ from pathlib import Path
 
 MAX_LINES = 500
 
-# Files allowed over MAX_LINES for now, each with the reason.
-LONG_FILES_ALLOWED = {
-    # The codec is being split by concern (tables, Unicode forms, detection);
-    # remove this entry when that lands.
-    "document/document_codec.cpp",
-}
+# Files allowed over MAX_LINES for a while, each with its reason in a comment
+# ("document/big_file.cpp",  # being split by concern). None now.
+LONG_FILES_ALLOWED: set[str] = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]+"')
 FOLDER_LIST = re.compile(r"foreach\s*\(\s*folder\s+([^)]*)\)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the codec fuzz target with clang in build-fuzz/ and runs it over the
-# seed corpus for a bounded number of inputs (about a minute at most).
+# seed corpus for a bounded number of inputs (50 seconds at most).
 #   scripts/fuzz.sh [RUNS]     RUNS defaults to 500000
 # A failing input is written to build-fuzz/ as crash-*; the run then fails.
 set -euo pipefail
@@ -20,4 +20,4 @@ mkdir -p "$work"
 cp -n "$here"/fuzz/corpus/* "$work"/ 2>/dev/null || true
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ./fuzz/fuzz_codec -runs="$runs" -max_total_time=60 -max_len=4096 -print_final_stats=1 "$work"
+  ./fuzz/fuzz_codec -runs="$runs" -max_total_time=50 -max_len=4096 -print_final_stats=1 "$work"

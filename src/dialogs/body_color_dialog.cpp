@@ -94,7 +94,11 @@ BodyColorDialog::BodyColorDialog(Editor& editor)
         *row.browse = browse;
         fields_[i] = text;
         const int slot = i + 1;
-        connect(browse, &QPushButton::clicked, this, [this, slot] { ShowColorPicker(editor_, slot); });
+        connect(browse, &QPushButton::clicked, this, [this, slot, text] {
+            connect(&ShowColorPicker(editor_, slot, text->text()), &ColorPickerDialog::colorChosen, this,
+                    &BodyColorDialog::SetColorField, Qt::UniqueConnection);
+        });
+        connect(text, &QLineEdit::textChanged, this, [this, slot](const QString& code) { ShowPreviewCode(slot, code); });
     }
     colors->setColumnStretch(1, 1);
 
@@ -150,8 +154,11 @@ void BodyColorDialog::SetColorField(int slot, const QString& code)
         fields_[slot - 1]->setText(code);
 }
 
-void BodyColorDialog::SetPreviewColor(int slot, const QColor& color)
+void BodyColorDialog::ShowPreviewCode(int slot, const QString& code)
 {
+    const QColor color = QColor::fromString(code.trimmed());
+    if (!color.isValid())
+        return;
     switch (slot) {
     case 1: {
         QPalette palette = Picture1->palette();

@@ -15,8 +15,8 @@ class QPushButton;
 // The body colours dialog `fcolor` "背景とテキストの色": the page's background
 // colour or picture and its text and link colours, composed into a body tag
 // that its OK reports (bodyTagChosen) before it closes; the opener decides
-// what the tag does. The preview beside the colour rows follows the colour
-// picker's OK.
+// what the tag does. The preview beside the colour rows shows the codes of
+// the colour rows, picked or typed.
 class BodyColorDialog : public TagDialog {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
     // The picker's OK: slot 1 background, 2 text, 3 link, 4 active link,
     // 5 visited link.
     void SetColorField(int slot, const QString& code);
-    // The picked colour itself, beside its code, in the preview.
-    void SetPreviewColor(int slot, const QColor& color);
 
     // The body tag the controls describe at this moment, with its line break.
     QString BodyTag() const;
@@ -58,6 +56,9 @@ signals:
     void bodyTagChosen(const QString& tag);
 
 private:
+    // Colours the preview of slot with a code that names a colour; any other
+    // text leaves the preview as it is.
+    void ShowPreviewCode(int slot, const QString& code);
     void Check1_Click();
     void Command7_Click();
     void Command1_Click();

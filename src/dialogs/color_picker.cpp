@@ -1,7 +1,5 @@
 #include "dialogs/color_picker.h"
 
-#include "dialogs/body_color_dialog.h"
-#include "dialogs/font_dialog.h"
 #include "editor/editor.h"
 
 #include <QGridLayout>
@@ -9,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -16,8 +15,6 @@ namespace {
 
 constexpr int kWidthTwips = 4440;
 constexpr int kHeightTwips = 2550;
-constexpr int kLastSlotOfBodyColors = 5;
-constexpr int kFontColorSlot = 6;
 
 QString TwoHexDigits(int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); }
 
@@ -114,6 +111,21 @@ void ColorPickerDialog::ColorChange(int r, int g, int b)
     text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
 }
 
+void ColorPickerDialog::ShowCode(const QString& code)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (rgb.match(code).hasMatch()) {
+        const QColor color = QColor::fromString(code);
+        for (auto [bar, value] : {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()},
+                                  std::pair{hScroll3_, color.blue()}}) {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(value);
+        }
+        ColorChange(color.red(), color.green(), color.blue());
+    }
+    text1_->setText(code);
+}
+
 QColor ColorPickerDialog::PreviewColor() const { return preview_; }
 
 QString ColorPickerDialog::Code() const { return text1_->text(); }
@@ -124,28 +136,24 @@ void ColorPickerDialog::Confirm()
 {
     // The code as it stands, computed or typed; the preview is the sliders'.
     const QString code = text1_->text();
-    const int slot = editor_.state.ColorTarget;
-    // A target dialog that has been closed in the meantime is gone with its
-    // field: the code is dropped.
-    if (slot >= 1 && slot <= kLastSlotOfBodyColors && editor_.fcolor) {
-        editor_.fcolor->SetColorField(slot, code);
-        editor_.fcolor->SetPreviewColor(slot, preview_);
-    } else if (slot == kFontColorSlot && editor_.form4) {
-        editor_.form4->SetColorField(slot, code);
-    }
+    emit colorChosen(editor_.state.ColorTarget, code, preview_);
     close();
 }
 
-void ShowColorPicker(Editor& editor, int slot)
+ColorPickerDialog& ShowColorPicker(Editor& editor, int slot, const QString& fieldCode)
 {
     editor.state.ColorTarget = slot;
     const bool created = !editor.form5;
     if (created)
         editor.form5 = new ColorPickerDialog(editor);
     ColorPickerDialog* picker = editor.form5.data();
+    // An empty field has no colour to show: the picker starts at black.
+    if (created && !fieldCode.isEmpty())
+        picker->ShowCode(fieldCode);
     picker->show();
     if (created)
         picker->PlaceTopRight();
     picker->raise();
     picker->activateWindow();
+    return *picker;
 }

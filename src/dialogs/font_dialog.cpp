@@ -3,6 +3,7 @@
 #include "dialogs/color_picker.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "tags/insertion.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,15 +79,20 @@ void FontDialog::SetColorField(int slot, const QString& code)
         Text2->setText(code);
 }
 
-void FontDialog::Command1_Click() { ShowColorPicker(editor_, kColorSlot); }
+void FontDialog::Command1_Click()
+{
+    connect(&ShowColorPicker(editor_, kColorSlot, Text2->text()), &ColorPickerDialog::colorChosen, this,
+            &FontDialog::TakeColor, Qt::UniqueConnection);
+}
+
+void FontDialog::TakeColor(int slot, const QString& code) { SetColorField(slot, code); }
 
 void FontDialog::Command2_Click()
 {
     // Size unquoted, colour quoted; both always written.
     const QString open = QStringLiteral("<FONT SIZE=") + Combo1->currentText() + QStringLiteral(" COLOR=\"")
                          + Text2->text() + QStringLiteral("\">");
-    TextArea& text1 = editor_.Text1();
-    text1.SetSelText(open + text1.SelText() + QStringLiteral("</FONT>"));
+    WrapSelectionInPlace(editor_, open, QStringLiteral("</FONT>"));
     close();
 }
 

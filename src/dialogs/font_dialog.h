@@ -18,6 +18,7 @@ public:
     // The colour picker's OK for slot 6 fills the colour box.
     void SetColorField(int slot, const QString& code);
 
+
     QComboBox* Combo1;      // size
     QLineEdit* Text2;       // colour code
     QPushButton* Command1;  // colour picker
@@ -28,6 +29,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The colour picker's OK: fills the colour box when slot is its own.
+    void TakeColor(int slot, const QString& code);
     void Command1_Click();
     void Command2_Click();
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,7 +160,18 @@ void ImageDialog::Check1_Click(int index)
         control->setEnabled(on);
 }
 
-void ImageDialog::Command1_Click() { BrowseReference(editor_, kPictureFilter, *Text1); }
+void ImageDialog::Command1_Click()
+{
+    if (!BrowseReference(editor_, kPictureFilter, *Text1))
+        return;
+    // The picture's own size, read from its header; a file that is no
+    // picture (or a type without a reader) leaves the boxes as they are.
+    const QSize size = QImageReader(editor_.cd.FileName).size();
+    if (size.isValid()) {
+        Text7->setText(QString::number(size.width()));
+        Text6->setText(QString::number(size.height()));
+    }
+}
 
 QString ImageDialog::BuildTag(const QString& file) const
 {

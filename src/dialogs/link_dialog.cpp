@@ -2,6 +2,7 @@
 
 #include "dialogs/browse_reference.h"
 #include "editor/editor.h"
+#include "editor/text_area.h"
 #include "tags/insertion.h"
 
 #include <QComboBox>
@@ -25,6 +26,13 @@ LinkDialog::LinkDialog(Editor& editor)
     Combo1->addItems({QStringLiteral("top"), QStringLiteral("_top")});
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
+    Text4 = new QLineEdit(this);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    // A selection over several lines does not fit the one-line box; it is
+    // left to be wrapped as it stands.
+    const QString selected = editor.Text1().SelText();
+    if (!selected.contains(u'\n') && !selected.contains(u'\r'))
+        Text4->setText(selected);
     Command2 = new QPushButton(QStringLiteral("OK"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setDefault(true);
@@ -43,6 +51,8 @@ LinkDialog::LinkDialog(Editor& editor)
     grid->addWidget(BuddyLabel(QStringLiteral("フレームのターゲット名"), Combo1, this), 2, 0);
     grid->addWidget(Combo1, 2, 1);
     grid->addWidget(Command3, 2, 2);
+    grid->addWidget(BuddyLabel(QStringLiteral("リンクの文字"), Text4, this), 3, 0);
+    grid->addWidget(Text4, 3, 1);
     grid->setColumnStretch(1, 1);
 
     connect(Command1, &QPushButton::clicked, this, &LinkDialog::Command1_Click);
@@ -60,10 +70,12 @@ void LinkDialog::Command2_Click()
                               ? QString()
                               : QStringLiteral(" TARGET=\"") + Combo1->currentText() + QStringLiteral("\"");
     const QString keyword = Text3->text().isEmpty() ? QString() : QStringLiteral("#") + Text3->text();
-    WrapSelection(editor_,
-                  QStringLiteral("<A HREF=\"") + editor_.state.InputText + keyword + QStringLiteral("\"") + frame
-                      + QStringLiteral(">"),
-                  QStringLiteral("</A>"));
+    const QString open = QStringLiteral("<A HREF=\"") + editor_.state.InputText + keyword + QStringLiteral("\"")
+                         + frame + QStringLiteral(">");
+    if (Text4->text().isEmpty())
+        WrapSelection(editor_, open, QStringLiteral("</A>"));
+    else
+        InsertAtCaret(editor_, open + Text4->text() + QStringLiteral("</A>"));
     close();
 }
 

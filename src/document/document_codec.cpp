@@ -28,6 +28,7 @@ DecodedDocument DecodeDocument(QByteArrayView bytes)
     if (utf8 == codec::Utf8Result::Valid || (utf8 == codec::Utf8Result::Ascii && !bytes.contains('\x1b'))) {
         doc.encoding = utf8 == codec::Utf8Result::Valid ? TextEncoding::Utf8 : TextEncoding::Cp932;
         LineUp(doc, {}, true);
+        doc.text.squeeze();
         return doc;
     }
     return DecodeDocument(bytes, codec::detectLegacyEncoding(bytes));
@@ -58,6 +59,8 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Iso2022Jp: codec::decodeWithIconv(bytes, encoding, false, doc.text); break;
     }
     LineUp(doc, std::move(codes), true);
+    // Decoding reserved a unit per byte; give back what the text did not use.
+    doc.text.squeeze();
     return doc;
 }
 

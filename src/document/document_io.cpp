@@ -1,19 +1,22 @@
 #include "document/document_io.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+constexpr char16_t kHeldByteBase = 0xDC00;  // a held byte b is U+DC00 + b, b >= 0x80
+
 enum class Access { Read, Write };
 
-// The system's reason for errno, in Japanese for the reasons a user meets.
-QString ReasonText(int error, const QString& fallback, Access access = Access::Write)
+// The system's reason for errno, in Japanese.
+QString ReasonText(int error, Access access)
 {
     switch (error) {
     case ENOSPC:
@@ -28,62 +31,254 @@ QString ReasonText(int error, const QString& fallback, Access access = Access::W
     case EROFS:
         return QStringLiteral("読み取り専用の場所には保存できません。");
     case ENOENT:
-        return QStringLiteral("保存先のフォルダーが見つかりません。");
+    case ENOTDIR:
+        return access == Access::Read ? QStringLiteral("ファイルが見つかりません。")
+                                      : QStringLiteral("保存先のフォルダーが見つかりません。");
     case EISDIR:
         return QStringLiteral("同じ名前のフォルダーがあります。");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクが循環していて、ファイルにたどり着けません。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎて保存できません。");
     case EIO:
         return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return QStringLiteral("ファイルの内容が届くのを待つ種類のファイルなので、読み込めません。");
     default:
-        return fallback.isEmpty() ? QStringLiteral("原因不明のエラーです。") : fallback;
+        return QStringLiteral("エラーが起きました（%1）。").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+QString TooLargeText()
+{
+    return QStringLiteral("ファイルが大きすぎて開けません（%1 MB まで）。").arg(kMaxDocumentBytes >> 20);
+}
+
+// The folder part of a native path ("." for a bare name).
+QByteArray FolderOf(const QByteArray& native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return native.left(slash);
 }
 
 // The file a write to path changes: a symbolic link is followed to the end of
-// its chain (the link itself is kept), even when its target does not exist yet.
-QString WriteTarget(const QString& path)
+// its chain (the link itself is kept), even when its target does not exist
+// yet. errno is ELOOP when the chain does not end.
+bool FollowLinks(QByteArray& native)
 {
-    QString target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
-            return target;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            return target;
-        target = next;
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        QByteArray next(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(native.constData(), next.data(), size_t(next.size()));
+        if (n <= 0)
+            return true;
+        next.truncate(n);
+        native = next.startsWith('/') ? next : FolderOf(native) + '/' + next;
     }
-    return target;
+    errno = ELOOP;
+    return false;
 }
+
+ssize_t ReadSome(int fd, char* into, size_t count)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, into, count);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 }  // namespace
 
-DocumentReadResult ReadDocumentFile(const QString& path)
+QString PathFromNative(QByteArrayView bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out += QChar(b);
+            ++i;
+            continue;
+        }
+        // One well-formed UTF-8 sequence, or else the lead byte is held.
+        int length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2, code = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3, code = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4, code = b & 0x07, least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                valid = false;
+            else
+                code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        valid = valid && code >= least && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+        if (!valid) {
+            out += QChar(char16_t(kHeldByteBase + b));
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            out += QChar(QChar::highSurrogate(code));
+            out += QChar(QChar::lowSurrogate(code));
+        } else {
+            out += QChar(char16_t(code));
+        }
+        i += length;
+    }
+    return out;
+}
+
+QByteArray NativePath(const QString& path)
+{
+    QByteArray out;
+    out.reserve(path.size());
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = path[i].unicode();
+        if (c >= kHeldByteBase + 0x80 && c <= kHeldByteBase + 0xFF) {
+            out += char(c - kHeldByteBase);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && path[i + 1].isLowSurrogate()) {
+            out += QStringView(path).sliced(i, 2).toUtf8();
+            ++i;
+        } else {
+            out += QString(path[i]).toUtf8();
+        }
+    }
+    return out;
+}
+
+QString DisplayPath(const QString& path)
+{
+    QString shown = QDir::toNativeSeparators(path);
+    for (QChar& c : shown)
+        if (c.unicode() >= kHeldByteBase + 0x80 && c.unicode() <= kHeldByteBase + 0xFF)
+            c = QChar(QChar::ReplacementCharacter);
+    return shown;
+}
+
+QString AbsolutePath(const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    QByteArray here(4096, Qt::Uninitialized);
+    if (!::getcwd(here.data(), size_t(here.size())))
+        return path;
+    here.truncate(qsizetype(std::strlen(here.constData())));
+    if (!here.endsWith('/'))
+        here += '/';
+    return PathFromNative(here) + path;
+}
+
+DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress)
 {
     DocumentReadResult result;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        result.error = QStringLiteral("ファイルが見つかりません。");
+    if (path.isEmpty()) {
+        result.error = ReasonText(ENOENT, Access::Read);
         return result;
     }
-    if (!info.isFile()) {
+    const QByteArray native = NativePath(path);
+    // The kind is checked before the file is opened: opening a device can
+    // act on it, and a FIFO would wait for a writer.
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        result.error = ReasonText(errno, Access::Read);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
         result.error = QStringLiteral("通常のファイルではありません。");
         return result;
     }
-    if (info.size() > kMaxDocumentBytes) {
-        result.error = QStringLiteral("ファイルが大きすぎて開けません（%1 MB まで）。")
-                           .arg(kMaxDocumentBytes >> 20);
+    if (st.st_size > kMaxDocumentBytes) {
+        result.error = TooLargeText();
         return result;
     }
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = ReasonText(errno, file.errorString(), Access::Read);
+    Fd file;
+    file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) {
+        result.error = ReasonText(errno, Access::Read);
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = ReasonText(errno, file.errorString(), Access::Read);
+    // Replaced between the check and the open: look again at what was opened.
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = QStringLiteral("通常のファイルではありません。");
         return result;
+    }
+    // O_NONBLOCK stays: a file on a disk reads as ever, and a special file
+    // that would wait for data (like /proc/kmsg) says so instead.
+    if (progress)
+        progress->bytesTotal = st.st_size;
+
+    // The size is only a hint: the limit counts what actually comes in.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size) + 1);
+    constexpr qsizetype kChunk = qsizetype(1) << 20;
+    for (;;) {
+        if (progress && progress->cancelled) {
+            result.cancelled = true;
+            return result;
+        }
+        const qsizetype had = bytes.size();
+        const qsizetype room = qMin(kChunk, qsizetype(kMaxDocumentBytes) + 1 - had);
+        bytes.resize(had + room);
+        const ssize_t n = ReadSome(file.fd, bytes.data() + had, size_t(room));
+        if (n < 0) {
+            result.error = ReasonText(errno, Access::Read);
+            return result;
+        }
+        bytes.truncate(had + n);
+        if (n == 0)
+            break;
+        if (bytes.size() > kMaxDocumentBytes) {
+            result.error = TooLargeText();
+            return result;
+        }
+        if (progress)
+            progress->bytesRead = bytes.size();
     }
     result.document = DecodeDocument(bytes);
     result.ok = true;
@@ -93,61 +288,95 @@ DocumentReadResult ReadDocumentFile(const QString& path)
 DocumentWriteResult WriteDocumentFile(const QString& path, const QByteArray& bytes)
 {
     DocumentWriteResult result;
+    const auto fail = [&result](int error) {
+        result.error = ReasonText(error, Access::Write);
+        return result;
+    };
     if (path.isEmpty()) {
         result.error = QStringLiteral("ファイル名がありません。");
         return result;
     }
-    const QString target = WriteTarget(path);
+    QByteArray target = NativePath(path);
+    if (!FollowLinks(target))
+        return fail(errno);
+
     // A rename over a device node, a FIFO or a socket would replace it with a
     // regular file: refuse every existing target that is not a regular file.
     struct stat st {};
-    const QByteArray native = QFile::encodeName(target);
-    if (::stat(native.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            result.error = QStringLiteral("同じ名前のフォルダーがあります。");
-            return result;
-        }
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            return fail(EISDIR);
         if (!S_ISREG(st.st_mode)) {
             result.error = QStringLiteral("通常のファイルではないため、保存できません。");
             return result;
         }
+        // The new file would replace a write-protected one: respect the
+        // protection. A read-only disk is told as such.
+        if (::access(target.constData(), W_OK) != 0) {
+            if (errno == EROFS)
+                return fail(EROFS);
+            if (errno == EACCES) {
+                result.error = QStringLiteral("ファイルが書き込み禁止になっています。");
+                return result;
+            }
+            return fail(errno);
+        }
     } else if (errno != ENOENT) {
-        result.error = ReasonText(errno, QString());
-        return result;
+        return fail(errno);
     }
-    const QFileInfo targetInfo(target);
-    if (!targetInfo.absoluteDir().exists()) {
-        result.error = QStringLiteral("保存先のフォルダーが見つかりません。");
-        return result;
-    }
+    const QByteArray folder = FolderOf(target);
+    struct stat folderSt {};
+    if (::stat(folder.constData(), &folderSt) != 0)
+        return fail(errno);
+    if (!S_ISDIR(folderSt.st_mode))
+        return fail(ENOTDIR);
 
-    // The new file would replace a write-protected one: respect the protection.
-    if (targetInfo.exists() && !targetInfo.isWritable()) {
-        result.error = QStringLiteral("ファイルが書き込み禁止になっています。");
-        return result;
+    // A new file beside the target, written whole and flushed to the disk
+    // before it takes the target's place.
+    Fd temp;
+    QByteArray tempPath;
+    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+        tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        temp.fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd < 0 && errno != EEXIST)
+            return fail(errno);
     }
+    if (temp.fd < 0)
+        return fail(EEXIST);
+    struct RemoveUnlessKept {
+        const QByteArray& path;
+        bool keep = false;
+        ~RemoveUnlessKept()
+        {
+            if (!keep)
+                ::unlink(path.constData());
+        }
+    } cleanup{tempPath};
 
-    QSaveFile file(target);
-    // Without this, a folder the user may not create files in would be
-    // written in place, and a failure would destroy the old file.
-    file.setDirectWriteFallback(false);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = ReasonText(errno, file.errorString());
-        return result;
+    if (exists) {
+        // The file keeps its permissions and, where allowed, its owner.
+        if (::fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
+            // Not the owner's to give: the file becomes the writer's own.
+        }
+        ::fchmod(temp.fd, st.st_mode & 07777);
     }
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        const QString text = file.errorString();
-        file.cancelWriting();
-        result.error = ReasonText(error, text);
-        return result;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        result.error = ReasonText(errno, file.errorString());
-        return result;
-    }
+    if (!WriteAll(temp.fd, bytes.constData(), bytes.size()))
+        return fail(errno);
+    if (::fsync(temp.fd) != 0)
+        return fail(errno);
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0)
+        return fail(errno);
+    if (::rename(tempPath.constData(), target.constData()) != 0)
+        return fail(errno);
+    cleanup.keep = true;
+    // The rename itself reaches the disk with the folder.
+    Fd dir;
+    dir.fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
     result.ok = true;
     return result;
 }

@@ -3,22 +3,47 @@
 #include "document/document_codec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
+
 // Reading and writing document files on disk. Only regular files are read (a
-// FIFO or a device would never end), and a file too large to hold is refused.
-// Only regular files, or new ones, are written, each through a temporary file
-// that replaces the target when complete, so a failed write leaves the old
-// file as it was.
+// FIFO or a device would never end), and a file too large to hold is refused;
+// the limit counts the bytes actually read, since some files report size 0 and
+// never end. Only regular files, or new ones, are written, each through a
+// temporary file that is flushed to the disk and then renamed over the target,
+// so a failed write leaves the old file as it was.
 inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
+
+// File names are bytes to the system. A name is held as its UTF-8 text, and
+// each byte that is not part of valid UTF-8 as the lone surrogate
+// U+DC80 + (byte - 0x80), so that every name can be opened and saved again.
+QString PathFromNative(QByteArrayView bytes);
+QByteArray NativePath(const QString& path);
+// The name as a person reads it: a held byte shows as U+FFFD.
+QString DisplayPath(const QString& path);
+// path made absolute against the current folder, otherwise as it was (no
+// "." or ".." removed, no link followed); the empty path stays empty.
+QString AbsolutePath(const QString& path);
+
+// Shared between a read running on another thread and the one watching it.
+struct ReadProgress {
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> bytesTotal{0};  // the size the file reports; 0 when it reports none
+    std::atomic<bool> cancelled{false};
+};
 
 struct DocumentReadResult {
     bool ok = false;
+    bool cancelled = false;  // the read was given up on request
     DecodedDocument document;
     QString error;  // why it could not be read, in Japanese, when !ok
 };
 
-DocumentReadResult ReadDocumentFile(const QString& path);
+// Reads and decodes path. Safe to run on any thread; progress, when given,
+// is updated as the bytes come in and asked between chunks whether to stop.
+DocumentReadResult ReadDocumentFile(const QString& path, ReadProgress* progress = nullptr);
 
 struct DocumentWriteResult {
     bool ok = false;
@@ -26,5 +51,5 @@ struct DocumentWriteResult {
 };
 
 // Writes bytes as the whole content of path. A symbolic link stays a link:
-// the file it points to is written.
+// the file it points to is written, and keeps its permissions.
 DocumentWriteResult WriteDocumentFile(const QString& path, const QByteArray& bytes);

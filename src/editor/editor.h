@@ -12,16 +12,18 @@
 class AboutDialog;
 class BgmDialog;
 class BodyColorDialog;
+class TableDialog;
+class CheckPanel;
 class ColorPickerDialog;
 class FindDialog;
 class FontDialog;
 class ImageDialog;
 class LinkDialog;
 class MainWindow;
+class PaletteWindow;
 class RefreshDialog;
 class ReplaceDialog;
 class StartupFileDialog;
-class PaletteWindow;
 class TextArea;
 
 // The editor context every command works on: the desktop, the shared common
@@ -36,8 +38,8 @@ public:
     CommonDialog cd;
     SharedState state;
 
-    MainWindow* form1 = nullptr;  // the main window, for the whole run
-    QWidget* mainWidget = nullptr;  // the same window, as the owner of every other window
+    MainWindow* form1 = nullptr;    // the main window, for the whole run
+    QWidget* mainWidget = nullptr;  // the same window, owner of every other window
     TextArea* text1 = nullptr;      // its text area
     QPointer<PaletteWindow> form2;  // the tool palette while it exists
 
@@ -54,12 +56,16 @@ public:
     QPointer<FindDialog> form12;
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
+    QPointer<TableDialog> formTable;
+    QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true), and what
     // follows a change of `ToolboxOn` or `AutoHideOn` (the View menu's ticks).
     std::function<PaletteWindow*(bool show)> createPalette;
     std::function<void()> paletteSwitched;
+
+    QPointer<QObject> documentLoad;  // the reading of a document file, while it runs
 
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const { return *text1; }

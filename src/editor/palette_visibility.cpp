@@ -2,6 +2,9 @@
 
 #include "editor/editor.h"
 #include "editor/palette_window.h"
+#include "editor/text_area.h"
+
+#include <QStyle>
 
 namespace {
 
@@ -41,13 +44,35 @@ void ClosePalette(Editor& editor)
         editor.form2->close();
 }
 
+namespace {
+
+// Where the docked palette's right edge goes: the screen's right edge, or the
+// left edge of the text area's scroll bar column where that stands below it.
+int DockingRightEdge(Editor& editor, const QRect& screen, int paletteWidth)
+{
+    const int screenRight = screen.x() + screen.width();
+    if (!editor.text1)
+        return screenRight;
+    // The column of the text area's vertical scroll bar, whether or not the
+    // text is long enough to show it yet: the palette stays clear of it, so
+    // the text can always be scrolled with the mouse.
+    const TextArea& text1 = editor.Text1();
+    const int extent = text1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text1);
+    const int barLeft = text1.mapToGlobal(QPoint(text1.width() - text1.frameWidth() - extent, 0)).x();
+    if (!text1.isVisible() || barLeft >= screenRight || barLeft + extent <= screenRight - paletteWidth)
+        return screenRight;
+    return barLeft;
+}
+
+}  // namespace
+
 void DockPalette(Editor& editor, PaletteWindow& palette)
 {
     const QRect screen = editor.platform.ScreenGeometry();
     const QSize outer = palette.OuterSize();
     // A window's position is that of its frame's top left.
-    palette.move(QPoint(screen.x() + screen.width() - outer.width(),
-                               screen.y() + (screen.height() - outer.height()) / 2));
+    palette.move(QPoint(DockingRightEdge(editor, screen, outer.width()) - outer.width(),
+                        screen.y() + (screen.height() - outer.height()) / 2));
 }
 
 void DockPalette(Editor& editor) { DockPalette(editor, Palette(editor)); }

@@ -16,7 +16,8 @@ void ShowPalette(Editor& editor);
 void RestoreToolbox(Editor& editor);
 // Closes the palette window if it exists, which switches it off.
 void ClosePalette(Editor& editor);
-// Puts the palette at the right edge of the whole screen, vertically centred.
+// Puts the palette at the right edge of the whole screen, vertically centred,
+// and clear of the text area's vertical scroll bar where that reaches the edge.
 void DockPalette(Editor& editor);
 void DockPalette(Editor& editor, PaletteWindow& palette);
 // The palette window, created (and shown when show is true) if need be.

@@ -23,4 +23,8 @@ inline constexpr SettingKey ForeColor{"font", "ForeColor"};
 inline constexpr SettingKey Highlight{"view", "Highlight"};
 inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};
 inline constexpr SettingKey CloseTags{"edit", "CloseTags"};
+inline constexpr SettingKey CaretInside{"edit", "CaretInside"};
+// The check results panel is open; every save runs the check.
+inline constexpr SettingKey CheckPanel{"view", "CheckPanel"};
+inline constexpr SettingKey CheckOnSave{"edit", "CheckOnSave"};
 }  // namespace settings

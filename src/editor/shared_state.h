@@ -20,6 +20,8 @@ struct SharedState {
     int HighlightOn = 1;    // source colours
     int LineNumbersOn = 1;  // the line-number gutter
     int CloseTagsOn = 1;    // "</" completes the open element
+    int CaretInside = 0;    // a wrap with nothing selected leaves the caret between its tags
+    int CheckOnSave = 0;    // every successful save checks the page's HTML
 
     // Find state.
     QString FindText;

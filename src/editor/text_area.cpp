@@ -1,5 +1,7 @@
 #include "editor/text_area.h"
 
+#include "platform/freed_memory.h"
+#include "document/document_io.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -35,7 +37,8 @@ QStringList LocalFiles(const QMimeData* data)
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            // From the URL's bytes: a name that is not UTF-8 keeps its bytes.
+            paths << PathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return paths;
 }
 
@@ -192,6 +195,7 @@ void TextArea::SetDocument(DocumentText document)
         tracking_ = true;
     }
     doc->clearUndoRedoStacks();
+    ReleaseFreedMemory();
 }
 
 DocumentText TextArea::Document() const
@@ -209,11 +213,14 @@ DocumentText TextArea::Document() const
 
 QString TextArea::Text() const { return ToDocumentText(Document()); }
 
-void TextArea::ReplaceAllText(const QString& text)
+void TextArea::ReplaceAllText(const QString& text) { ReplaceAllLinedText(ToLinedText(text)); }
+
+void TextArea::ReplaceAllLinedText(const QString& lined)
 {
+    viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(ToLinedText(text), QTextCharFormat());
+    cursor.insertText(lined, QTextCharFormat());
     cursor.setPosition(0);
     setTextCursor(cursor);
 }
@@ -323,7 +330,14 @@ void TextArea::SetForeColor(const QColor& color)
 
 bool TextArea::CanUndo() const { return document()->isUndoAvailable(); }
 
-void TextArea::Undo() { undo(); }
+void TextArea::Undo()
+{
+    undo();
+    if (viewBeforeReplaceAll_ && document()->availableUndoSteps() == viewBeforeReplaceAll_->undoSteps) {
+        SetSelStart(viewBeforeReplaceAll_->caret);
+        verticalScrollBar()->setValue(viewBeforeReplaceAll_->scroll);
+    }
+}
 
 bool TextArea::event(QEvent* e)
 {
@@ -366,6 +380,14 @@ void TextArea::keyPressEvent(QKeyEvent* e)
         }
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        SetSelText(source->text());
+        ensureCursorVisible();
+    }
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* e)

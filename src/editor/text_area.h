@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextBlock>
 
+#include <optional>
 #include <vector>
 
 // The document text area `Text1`. Every line break is a block break of the
@@ -42,6 +43,12 @@ public:
     // Replaces the whole text as one step that Undo takes back; caret at 0.
     // Its breaks are written in the document's style.
     void ReplaceAllText(const QString& text);
+    // The same for text in lined form (ToLinedText), taken as it is.
+    void ReplaceAllLinedText(const QString& lined);
+    // Whether every break and character is written as the defaults: then the
+    // widget's own text (lined form) holds everything a whole-text command
+    // needs, and it may work on that instead of Text().
+    bool IsPlain() const { return marked_.empty(); }
 
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected
@@ -95,6 +102,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
+    // Text the widget pastes itself (the X11 selection) goes in as a command's does.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void TrackChange(int position, int removed, int added);
@@ -110,4 +119,14 @@ private:
     bool tracking_ = false;      // the document had marks when it was set
     std::vector<int> marked_;    // widget positions of every marked break and character
     std::vector<int> uneven_;    // of the breaks whose length differs from the style's
+
+    // The caret and view before the last whole-text replacement, put back
+    // when Undo takes that replacement back (the widget would leave the view
+    // at the end of the replaced text).
+    struct ViewBefore {
+        int undoSteps;  // the undo steps there were before the replacement
+        qsizetype caret;
+        int scroll;
+    };
+    std::optional<ViewBefore> viewBeforeReplaceAll_;
 };

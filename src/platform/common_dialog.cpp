@@ -2,7 +2,7 @@
 
 bool CommonDialog::ShowFile(bool save)
 {
-    const FileDialogRequest request{Filter, FileName, Flags};
+    const FileDialogRequest request{Filter, FileName, Flags, InitDir};
     const std::optional<QString> chosen =
         save ? platform_.SaveFileDialog(request) : platform_.OpenFileDialog(request);
     if (!chosen)

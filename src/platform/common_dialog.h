@@ -17,6 +17,7 @@ public:
 
     QString Filter;
     QString FileName;
+    QString InitDir;  // the folder a file dialog opens in when FileName is empty
     int Flags = 0;
     QColor Color;
     QString FontName;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QPrinter;
@@ -13,7 +14,9 @@ class QWidget;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Question, Information, Warning, Critical };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+// Dismissed: the box was closed with Escape or its close box, which is no
+// button's answer; a caller that asks a question treats it as "not now".
+enum class MessageAnswer { Ok, Cancel, Yes, No, Dismissed };
 
 // Options of an open or save dialog. The filter is a list of description and
 // pattern pairs joined by "|", e.g. "HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*".
@@ -21,6 +24,7 @@ struct FileDialogRequest {
     QString filter;
     QString fileName;  // proposed file name (the one chosen last)
     int flags = 0;
+    QString directory = QString();  // the folder shown when no file name is proposed
 };
 
 // Face and style chosen in a font dialog.
@@ -42,9 +46,16 @@ public:
     virtual QString InputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
     // Modal message box; an empty title means the application title. The
-    // first button is the default.
+    // first button is the default; Escape and the close box give Dismissed.
     virtual MessageAnswer MessageBox(const QString& text, const QString& title,
                                      MessageButtons buttons, MessageIcon icon) = 0;
+
+    // Modal message box with buttons of the given captions, in that order;
+    // returns the index of the button pressed. Escape and the close box
+    // press escapeButton.
+    virtual int MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                                      const QStringList& buttons, int defaultButton,
+                                      int escapeButton) = 0;
 
     // Common dialogs; std::nullopt or false when cancelled.
     virtual std::optional<QString> OpenFileDialog(const FileDialogRequest& request) = 0;
@@ -72,6 +83,12 @@ public:
     virtual void Beep() = 0;
     // The folder the program was started from.
     virtual QString ProgramFolder() = 0;
+    // The folder where the program keeps what must outlive a run (the
+    // journals); it may not exist yet.
+    virtual QString StateFolder() = 0;
+    // Starts another run of this program, with the given "NAME=value"
+    // entries added to its environment; false when it could not start.
+    virtual bool StartEditor(const QStringList& environment) = 0;
 };
 
 // The title of message boxes that have none of their own.

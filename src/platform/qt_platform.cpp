@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -14,11 +17,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <QUrl>
 
 namespace {
@@ -29,8 +40,23 @@ QWidget* DialogParent() { return QApplication::activeWindow(); }
 constexpr int kFontDialogEffects = 0x100;
 
 // ~/.config/ぽむろ.conf: sections are groups, each value a string.
-constexpr auto kStoreScope = QSettings::UserScope;
-const QString kStoreName = QStringLiteral("ぽむろ");
+QString SettingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/ぽむろ.conf");
+}
+
+// The store is read and written only as a regular file, or made anew: a FIFO
+// would keep the reader waiting for ever, and writing renames a new file
+// over whatever is there.
+bool SettingsFileUsable()
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(SettingsFilePath());
+    if (::stat(path.constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
 
 QString SettingPath(const QString& section, const QString& key)
 {
@@ -68,12 +94,82 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request, QFileDial
     dialog.setNameFilters(ToQtNameFilters(request.filter).split(QStringLiteral(";;")));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    else if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
+// Notes whether a message box was left with Escape or its close box.
+class DismissWatcher final : public QObject {
+public:
+    explicit DismissWatcher(QMessageBox& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    ~DismissWatcher() override { dialog_.removeEventFilter(this); }
+    bool dismissed = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != &dialog_)
+            return false;
+        if (e->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            dismissed = true;
+            dialog_.reject();
+            return true;
+        }
+        // A button closes the box too, after it has been clicked.
+        if (e->type() == QEvent::Close && !dialog_.clickedButton())
+            dismissed = true;
+        return false;
+    }
+
+private:
+    QMessageBox& dialog_;
+};
+
+// Enter pressed anywhere in a widget accepts the dialog around it.
+class EnterAccepts final : public QObject {
+public:
+    EnterAccepts(QWidget& widget, QDialog& dialog) : widget_(widget), dialog_(dialog)
+    {
+        widget.installEventFilter(this);
+    }
+    ~EnterAccepts() override { widget_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == &widget_ && e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                dialog_.accept();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    QDialog& dialog_;
+};
+
 }  // namespace
+
+void FitMessageBoxTitle(QMessageBox& box)
+{
+    // Room beside the caption for the window's icon and its buttons, which
+    // the window manager draws; its title font is not known here, so the
+    // dialog face stands in for it.
+    constexpr int kTitleBarRoom = 160;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    // The box sizes itself to its layout's minimum when it is shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+}
 
 QString ToQtNameFilters(const QString& filter)
 {
@@ -98,6 +194,43 @@ QString QtPlatform::InputBox(const QString& prompt, const QString& title, const 
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
+}
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+int QtPlatform::MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                                      const QStringList& buttons, int defaultButton,
+                                      int escapeButton)
+{
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(title.isEmpty() ? kApplicationTitle : title);
+    box.setText(text);
+    box.setIcon(BoxIcon(icon));
+    // One role for all keeps the buttons in the order given on every desktop.
+    QList<QPushButton*> pushButtons;
+    for (const QString& caption : buttons)
+        pushButtons << box.addButton(caption, QMessageBox::ActionRole);
+    if (defaultButton >= 0 && defaultButton < pushButtons.size())
+        box.setDefaultButton(pushButtons[defaultButton]);
+    if (escapeButton >= 0 && escapeButton < pushButtons.size())
+        box.setEscapeButton(pushButtons[escapeButton]);
+    box.exec();
+    const int pressed = int(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+    return pressed >= 0 ? pressed : escapeButton;
 }
 
 MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
@@ -131,16 +264,19 @@ MessageAnswer QtPlatform::MessageBox(const QString& text, const QString& title,
         break;
     }
     box.setDefaultButton(first);
+    // QMessageBox turns Escape and the close box into a click of its No or
+    // Cancel button; a question must tell them apart from a real No.
+    DismissWatcher watcher(box);
+    FitMessageBoxTitle(box);
     box.exec();
+    if (watcher.dismissed)
+        return MessageAnswer::Dismissed;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Ok: return MessageAnswer::Ok;
-    default:
-        // Escape or the close box: the last way out the box offers.
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No
-             : buttons == MessageButtons::Ok    ? MessageAnswer::Ok
-                                                : MessageAnswer::Cancel;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::Dismissed;
     }
 }
 
@@ -181,6 +317,12 @@ std::optional<FontChoice> QtPlatform::FontDialog(const FontChoice& initial, int 
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOption(QFontDialog::NoButtons);
     layout->addWidget(fonts);
+    // The embedded dialog takes Enter and Escape in its lists as its own OK
+    // and Cancel and hides itself: they end the whole dialog instead.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    // Enter in its fields would be swallowed there, for want of a button.
+    EnterAccepts enterAccepts(*fonts, dialog);
 
     QColor color = initial.color.isValid() ? initial.color : QColor(Qt::black);
     const bool withColor = (flags & kFontDialogEffects) != 0;
@@ -256,14 +398,25 @@ QString QtPlatform::ClipboardText()
 
 QString QtPlatform::ReadSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable())
+        return defaultValue;
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     const QVariant value = store.value(SettingPath(section, key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
 void QtPlatform::WriteSetting(const QString& section, const QString& key, const QString& value)
 {
-    QSettings store(QSettings::NativeFormat, kStoreScope, kStoreName);
+    if (!SettingsFileUsable()) {
+        if (!settingsRefusalShown_) {
+            settingsRefusalShown_ = true;
+            MessageBox(QStringLiteral("設定を保存できませんでした。\r\n%1\r\n通常のファイルではありません。")
+                           .arg(SettingsFilePath()),
+                       QString(), MessageButtons::Ok, MessageIcon::Warning);
+        }
+        return;
+    }
+    QSettings store(SettingsFilePath(), QSettings::IniFormat);
     store.setValue(SettingPath(section, key), value);
     store.sync();
 }
@@ -277,3 +430,28 @@ QRect QtPlatform::ScreenGeometry()
 void QtPlatform::Beep() { QApplication::beep(); }
 
 QString QtPlatform::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+QString QtPlatform::StateFolder()
+{
+    // The XDG base directory rule: $XDG_STATE_HOME, else ~/.local/state;
+    // a relative value is not used.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir(base).filePath(QStringLiteral("pomuro"));
+}
+
+bool QtPlatform::StartEditor(const QStringList& environment)
+{
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}

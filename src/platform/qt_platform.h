@@ -10,6 +10,9 @@ public:
                      const QString& defaultText) override;
     MessageAnswer MessageBox(const QString& text, const QString& title,
                              MessageButtons buttons, MessageIcon icon) override;
+    int MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                              const QStringList& buttons, int defaultButton,
+                              int escapeButton) override;
     std::optional<QString> OpenFileDialog(const FileDialogRequest& request) override;
     std::optional<QString> SaveFileDialog(const FileDialogRequest& request) override;
     std::optional<QColor> ColorDialog(const QColor& initial, int flags) override;
@@ -25,7 +28,18 @@ public:
     QRect ScreenGeometry() override;
     void Beep() override;
     QString ProgramFolder() override;
+    QString StateFolder() override;
+    bool StartEditor(const QStringList& environment) override;
+
+private:
+    bool settingsRefusalShown_ = false;
 };
+
+class QMessageBox;
+
+// Widens a message box, once its contents are set, so that the window's
+// title bar can show its whole title.
+void FitMessageBoxTitle(QMessageBox& box);
 
 // Turns a "description|pattern|..." filter into Qt's "description (pattern);;..."
 // form. "*.*" becomes "*", which on this platform also matches names without a dot.

@@ -2,9 +2,13 @@
 
 #include "document/replace_text.h"
 #include "editor/palette_visibility.h"
+#include "platform/freed_memory.h"
 #include "platform/platform.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "search/find.h"
+
+#include <QTextDocument>
 
 QString ReplaceResultMessage(qsizetype count)
 {
@@ -16,12 +20,29 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
     if (find.isEmpty())
         return;
     TextArea& text1 = editor.Text1();
-    QString text = text1.Text();
-    const qsizetype count = ReplaceText(text, find, replacement);
     // The text is set anew even when nothing was replaced, and the change
     // marks the document modified like any other.
-    text1.ReplaceAllText(text);
+    qsizetype count = 0;
+    const QString lineFind = ToWidgetSearchText(find, text1.DocumentLineEnd());
+    const bool breaksAsOne = !lineFind.contains(u'\r') && !lineFind.contains(u'\n') && !replacement.endsWith(u'\r');
+    if (text1.IsPlain() && breaksAsOne) {
+        // Every break is one character of the widget's text and is written in
+        // the style: replacing there gives the same result without turning
+        // the whole text into its document form and back.
+        QString text = text1.document()->toRawText();
+        count = ReplaceText(text, lineFind, ToLinedText(replacement));
+        text1.ReplaceAllLinedText(text);
+    } else {
+        QString text = text1.Text();
+        count = ReplaceText(text, find, replacement);
+        text1.ReplaceAllText(text);
+    }
+    // An empty document set anew to empty text raises no change, yet it has
+    // been replaced all the same.
+    editor.state.Modified = 1;
     editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
                                MessageIcon::None);
+    // The pages of the text's copies go back to the system.
+    ReleaseFreedMemorySoon();
     RestoreToolbox(editor);
 }

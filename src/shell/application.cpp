@@ -1,6 +1,8 @@
 #include "shell/application.h"
 
 #include "palette/tool_palette.h"
+#include "journal/journal.h"
+#include "shell/journal_hooks.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "editor/text_area.h"
@@ -13,11 +15,15 @@
 Application::Application(Platform& platform, const QString& commandLine)
     : editor_(platform), mainWindow_(std::make_unique<MainWindow>(editor_))
 {
+    Journal& journal = CreateJournal(editor_);
+    // A normal end: the document has been saved or given up by now.
+    QObject::connect(mainWindow_.get(), &MainWindow::programEnded, &journal, &Journal::End);
     RunStartupSequence(editor_, commandLine);
 }
 
 Application::~Application()
 {
+    delete JournalOf(editor_);
     // The palette and the dialogs are children of the main window and go with it.
     mainWindow_.reset();
 }

@@ -108,9 +108,7 @@ bool RunKey(std::span<const KeyCommand> table, Editor& editor, QStringView key)
         return false;
     for (const KeyCommand& entry : table) {
         if (key == QLatin1StringView(entry.key)) {
-            // A key whose command is not part of this build runs nothing.
-            if (!entry.run)
-                return false;
+            Q_ASSERT(entry.run);
             entry.run(editor);
             return true;
         }

@@ -4,13 +4,17 @@
 #include "shell/about_dialog.h"
 
 #include "editor/palette_guard.h"
+#include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
+#include "shell/document_loader.h"
 #include "editor/editor.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "shell/journal_hooks.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 const QString kNotFoundText = QStringLiteral(
@@ -24,10 +28,10 @@ const QString kOpenFilter = QStringLiteral("HTML形式(*.htm*)|*.htm*|すべて�
 const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*");
 
 // The document after a successful read: its text, file and encoding.
-void TakeDocument(Editor& editor, DocumentReadResult& read)
+void TakeDocument(Editor& editor, LoadedDocument& loaded)
 {
-    editor.state.DocumentEncoding = read.document.encoding;
-    editor.Text1().SetDocument(std::move(read.document));
+    editor.state.DocumentEncoding = loaded.read.document.encoding;
+    editor.Text1().SetDocument(std::move(loaded.read.document));
     editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
@@ -38,7 +42,7 @@ void ForgetEncoding(Editor& editor)
     editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
 }
 
-QString ShownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+QString ShownPath(const QString& path) { return DisplayPath(path); }
 
 // The character at index, whole when it is a surrogate pair.
 QString CharacterAt(const QString& text, qsizetype index)
@@ -92,6 +96,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         return false;
     }
     state.DocumentEncoding = encoding;
+    CheckAfterSave(editor);
     return true;
 }
 
@@ -103,11 +108,16 @@ bool SaveAs(Editor& editor)
     PaletteGuard palette(editor);
     palette.ShowOnExit();
     editor.cd.Filter = kSaveFilter;
+    // The document's own file is proposed, not the last file picked in any
+    // dialog; an untitled document proposes no name, in the last document's folder.
+    editor.cd.FileName = state.SavedPath;
+    editor.cd.InitDir = state.CurrentFile.isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
     bool saved = false;
     if (editor.cd.ShowSave()) {
         const QString chosen = editor.cd.FileName;
         saved = WriteDocument(editor, chosen);
         if (saved) {
+            SettleJournal(editor);
             state.Modified = 0;
             state.SavedPath = chosen;
             state.CurrentFile = chosen;
@@ -117,6 +127,7 @@ bool SaveAs(Editor& editor)
 }
 
 enum class Asked { Go, Stop };
+enum class ReadOutcome { Read, NotRead, Cancelled };
 
 // The save question before an operation that replaces or ends the document.
 Asked AskToSave(Editor& editor, const QString& text, const QString& title, MessageButtons buttons)
@@ -127,6 +138,8 @@ Asked AskToSave(Editor& editor, const QString& text, const QString& title, Messa
     case MessageAnswer::Yes:
         return SaveAs(editor) ? Asked::Go : Asked::Stop;
     case MessageAnswer::No:
+        // The user gives the changes up: the journal goes with them.
+        SettleJournal(editor);
         return Asked::Go;
     default:
         return Asked::Stop;
@@ -144,22 +157,67 @@ void CloseWindowsForExit(Editor& editor)
         editor.form4->close();
 }
 
-}  // namespace
+// A read given up by the user: the document named by path was not taken.
+void ReportCancelledRead(Editor& editor, const QString& path, const QString& outcome)
+{
+    editor.platform.MessageBox(
+        QStringLiteral("ファイルの読み込みを中止しました。\r\n%1\r\n%2").arg(ShownPath(path), outcome),
+        QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Information);
+}
 
-bool ReadDocument(Editor& editor)
+// The end of ReadDocument, with the file's outcome.
+ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
 {
     SharedState& state = editor.state;
-    DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
-    const bool ok = read.ok;
-    if (ok) {
-        TakeDocument(editor, read);
+    if (loaded.read.cancelled)
+        return ReadOutcome::Cancelled;
+    // The old document is settled: its journal ends before the file comes in.
+    SettleJournal(editor);
+    if (loaded.read.ok) {
+        TakeDocument(editor, loaded);
         state.SavedPath = state.CurrentFile;
     } else {
         editor.Text1().SetText(kNotFoundText);
         ForgetEncoding(editor);
     }
     state.Modified = 0;
-    return ok;
+    return loaded.read.ok ? ReadOutcome::Read : ReadOutcome::NotRead;
+}
+
+// An empty untitled document, as after New.
+void StartEmptyDocument(Editor& editor)
+{
+    editor.Text1().SetText(QString());
+    ForgetEncoding(editor);
+    editor.state.SavedPath.clear();
+    editor.state.Modified = 0;
+}
+
+}  // namespace
+
+
+bool ReadDocument(Editor& editor)
+{
+    LoadedDocument loaded = LoadDocument(editor, editor.state.CurrentFile);
+    const ReadOutcome outcome = TakeReadDocument(editor, loaded);
+    if (outcome == ReadOutcome::Cancelled) {
+        StartEmptyDocument(editor);
+        ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
+    }
+    return outcome == ReadOutcome::Read;
+}
+
+void StartReadingDocument(Editor& editor)
+{
+    // Nothing is shown in place of the file while it comes in.
+    editor.Text1().SetText(QString());
+    editor.state.Modified = 0;
+    StartDocumentLoad(editor, editor.state.CurrentFile, [&editor](LoadedDocument& loaded) {
+        if (TakeReadDocument(editor, loaded) == ReadOutcome::Cancelled) {
+            StartEmptyDocument(editor);
+            ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
+        }
+    });
 }
 
 void DropFiles(Editor& editor, const QStringList& paths)
@@ -171,11 +229,23 @@ void DropFiles(Editor& editor, const QStringList& paths)
     QTimer::singleShot(0, editor.form1, [&editor, last = paths.constLast()] {
         if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
             return;
+        const QString before = editor.state.CurrentFile;
         editor.state.CurrentFile = last;
-        // The not-found text is not the old file's: an overwrite save must
-        // not write it there.
-        if (!ReadDocument(editor))
+        LoadedDocument loaded = LoadDocument(editor, last);
+        switch (TakeReadDocument(editor, loaded)) {
+        case ReadOutcome::Read:
+            break;
+        case ReadOutcome::NotRead:
+            // The not-found text is not the old file's: an overwrite save
+            // must not write it there.
             editor.state.SavedPath.clear();
+            break;
+        case ReadOutcome::Cancelled:
+            // Given up: the document stays as it was.
+            editor.state.CurrentFile = before;
+            ReportCancelledRead(editor, last, QStringLiteral("文書はそのままです。"));
+            break;
+        }
     });
 }
 
@@ -186,6 +256,7 @@ void NewDocument(Editor& editor)
     if (AskToSave(editor, kSaveQuestion, QStringLiteral("新規作成"), MessageButtons::YesNoCancel)
         == Asked::Stop)
         return;
+    SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
     state.Modified = 0;
@@ -201,15 +272,22 @@ void OpenDocument(Editor& editor)
     editor.cd.Filter = kOpenFilter;
     if (!editor.cd.ShowOpen())
         return;
+    const QString before = state.CurrentFile;
     state.CurrentFile = editor.cd.FileName;
-    DocumentReadResult read = ReadDocumentFile(state.CurrentFile);
-    if (!read.ok) {
+    LoadedDocument loaded = LoadDocument(editor, state.CurrentFile);
+    if (loaded.read.cancelled) {
+        state.CurrentFile = before;
+        ReportCancelledRead(editor, editor.cd.FileName, QStringLiteral("文書はそのままです。"));
+        return;
+    }
+    if (!loaded.read.ok) {
         editor.platform.MessageBox(QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2")
-                                       .arg(ShownPath(state.CurrentFile), read.error),
+                                       .arg(ShownPath(state.CurrentFile), loaded.read.error),
                                    QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Critical);
         return;
     }
-    TakeDocument(editor, read);
+    SettleJournal(editor);
+    TakeDocument(editor, loaded);
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
 }
@@ -226,6 +304,7 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
                                    MessageIcon::None);
         outcome = SaveOutcome::NoTarget;
     } else if (WriteDocument(editor, state.SavedPath)) {
+        SettleJournal(editor);
         state.Modified = 0;
     } else {
         outcome = SaveOutcome::Failed;

@@ -13,7 +13,11 @@ class Editor;
 // Reads `CurrentFile` into the text area. A file that cannot be read leaves
 // the not-found text in the text area instead; no message is shown. Returns
 // whether the file was read.
+// The read runs off the GUI thread while the window keeps running; a read
+// the user cancels leaves an empty untitled document and says so.
 bool ReadDocument(Editor& editor);
+// As ReadDocument, but returns at once; the document arrives later.
+void StartReadingDocument(Editor& editor);
 // Files dropped onto the text area: the last of them is opened, after asking
 // to save a modified document, once the drop itself has ended.
 void DropFiles(Editor& editor, const QStringList& paths);

@@ -1,10 +1,13 @@
 #include "shell/load_settings.h"
 
+#include "check/check_panel.h"
+
 #include "editor/color_value.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
+#include "check/check_panel.h"
 #include "shell/view_switches.h"
 
 namespace {
@@ -51,7 +54,8 @@ void LoadSettings(Editor& editor)
     const QString sizeText = Read(editor, settings::FontSize, QString::number(font.pointSizeF()));
     bool ok = false;
     const double size = sizeText.trimmed().toDouble(&ok);
-    if (ok && size > 0 && size <= 1638) {
+    // A size outside 1 to 500 points would hide the text or outgrow the window.
+    if (ok && size >= 1 && size <= 500) {
         font.setPointSizeF(size);
         text1.setFont(font);
     }
@@ -70,4 +74,9 @@ void LoadSettings(Editor& editor)
         text1.SetForeColor(*colour);
 
     LoadSwitches(editor);
+    // The check results panel opens as it was left.
+    if (CheckPanel* panel = editor.checkPanel) {
+        if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))
+            panel->setVisible(*open);
+    }
 }

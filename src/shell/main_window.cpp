@@ -2,6 +2,8 @@
 
 #include "platform/twips.h"
 
+#include "check/check_panel.h"
+
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
 #include "shell/dispatch.h"
@@ -81,6 +83,7 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
 
     BuildMenus();
     undoItem_ = MenuAction(QString::fromUtf16(menu_items::Undo));
+    BuildCheckPanel();
 
     // Restored size: the client area of the given twips, centred on the screen.
     const QSize client(TwipsToPixels(kRestoredClientWidthTwips), TwipsToPixels(kRestoredClientHeightTwips));
@@ -134,6 +137,16 @@ void MainWindow::BuildMenus()
     }
 }
 
+void MainWindow::BuildCheckPanel()
+{
+    auto* panel = new CheckPanel(editor_, *text1_, this);
+    editor_.checkPanel = panel;
+    addDockWidget(Qt::BottomDockWidgetArea, panel);
+    panel->hide();
+    // Its close box and Escape close it outside any menu command.
+    connect(panel, &CheckPanel::openChanged, this, [this] { ShowViewTicks(); });
+}
+
 void MainWindow::BuildToolbar()
 {
     toolbar1_ = new QToolBar(client_);
@@ -177,6 +190,8 @@ void MainWindow::ShowViewTicks()
     MenuAction(QString::fromUtf16(menu_items::AutoHide))->setChecked(editor_.state.AutoHideOn == 1);
     MenuAction(QString::fromUtf16(menu_items::Toolbar))->setChecked(!toolbar1_->isHidden());
     ShowSwitchTicks(editor_);
+    MenuAction(QString::fromUtf16(menu_items::CheckPanel))
+        ->setChecked(editor_.checkPanel && !editor_.checkPanel->isHidden());
 }
 
 QToolButton* MainWindow::ToolbarButton(const QString& key) const

@@ -28,8 +28,9 @@ public:
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
     // Ticks the View menu's switches as they stand: the palette and its
-    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar from
-    // whether it is shown.
+    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar and the
+    // check results from whether they are shown; and the Settings menu's
+    // check on save from `CheckOnSave`.
     void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
@@ -55,6 +56,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbar();
+    void BuildCheckPanel();
     void PlaceTextArea();
 
     Editor& editor_;

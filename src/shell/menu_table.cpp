@@ -1,5 +1,6 @@
 #include "shell/menu_table.h"
 
+#include "check/check_commands.h"
 #include "dialogs/auto_page.h"
 #include "dialogs/bgm_dialog.h"
 #include "dialogs/body_color_dialog.h"
@@ -7,6 +8,7 @@
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/table_dialog.h"
 #include "editor/palette_visibility.h"
 #include "shell/toggle_toolbar.h"
 #include "search/find_dialog.h"
@@ -37,7 +39,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"新作", u"新規作成(&N)", "Ctrl+N", E, false, NewDocument},
     MenuRow{2, kItem, u"開く", u"開く(&O)", "Ctrl+O", E, false, OpenDocument},
     MenuRow{2, kItem, u"上書き保存", u"上書き保存(&V)", "Ctrl+S", E, false, SaveDocument},
-    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "", E, false, SaveDocumentAs},
+    MenuRow{2, kItem, u"保存", u"名前を付けて保存(&S)", "Ctrl+Shift+S", E, false, SaveDocumentAs},
     MenuRow{2, kSeparator, u"罫線1", u""},
     MenuRow{2, kItem, u"印刷", u"印刷(&P)", "Ctrl+P", E, false, PrintDocument},
     MenuRow{2, kSeparator, u"sdf", u""},
@@ -83,6 +85,7 @@ const std::array kMenuRows{
     MenuRow{2, kMenu, u"リスト", u"リスト(&R)"},
     MenuRow{3, kItem, u"マーク付きリスト", u"マーク付きリスト(&U)", "", E, false, WrapUnorderedList},
     MenuRow{3, kItem, u"番号付きリスト", u"番号付きリスト(&O)", "", E, false, WrapOrderedList},
+    MenuRow{3, kItem, u"リスト項目", u"リスト項目(&L)", "", E, false, InsertListItem},
     MenuRow{2, kItem, u"画像", u"画像(&I)...", "Ctrl+I", E, false, ShowImageDialog},
     MenuRow{2, kMenu, u"リンク1", u"リンク(&L)"},
     MenuRow{3, kItem, u"リンク", u"リンク(&L)...", "Ctrl+L", E, false, ShowLinkDialog},
@@ -90,6 +93,7 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"キーワード指定", u"キーワード指定(&N)", "", E, false, InsertAnchorName},
     MenuRow{2, kMenu, u"表q", u"表(&B)"},
     MenuRow{3, kItem, u"表", u"表の基本タグ(&T)", "", E, false, WrapTable},
+    MenuRow{3, kItem, u"表の作成", u"表の作成(&W)...", "", E, false, ShowTableDialog},
     MenuRow{3, kItem, u"列", u"列(&D)", "", E, false, WrapRow},
     MenuRow{3, kItem, u"セル", u"セル(&R)", "", E, false, WrapCell},
     MenuRow{3, kItem, u"表の見出し", u"表の見出し(&H)", "", E, false, WrapHeaderCell},
@@ -114,6 +118,8 @@ const std::array kMenuRows{
     MenuRow{3, kItem, u"基本ターゲット設定", u"基本ターゲット設定(&B)", "", E, false, InsertBaseTarget},
     MenuRow{2, kItem, u"コメント", u"コメント(&C)", "", E, false, WrapComment},
     MenuRow{2, kItem, u"SITECREATEDWITHPOMURO", u"SITE CREATED WITH POMURO(&W)", "", E, false, InsertSiteBanner},
+    MenuRow{2, kSeparator, u"けんさ", u""},
+    MenuRow{2, kItem, u"文法チェック", u"文法チェック(&V)", "F7", E, false, CheckDocument},
     MenuRow{1, kMenu, u"表示", u"表示(&V)"},
     MenuRow{2, kItem, u"ツールボックス", u"ツールボックス(&T)", "", T, true, ToggleToolbox},
     MenuRow{2, kItem, u"自動的に隠す", u"自動的に隠す(&A)", "", E, true, ToggleAutoHide},
@@ -121,6 +127,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"ツールバー", u"ツールバー(&B)", "", T, true, ToggleToolbar},
     MenuRow{2, kItem, u"色分け表示", u"色分け表示(&C)", "", T, true, ToggleHighlight},
     MenuRow{2, kItem, u"行番号", u"行番号(&N)", "", T, true, ToggleLineNumbers},
+    MenuRow{2, kItem, u"チェック結果", u"チェック結果(&K)", "", E, true, ToggleCheckPanel},
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル", u"起動時に表示されるファイル(&S)...", "", E, false, ShowStartupFileDialog},
     MenuRow{2, kSeparator, u"d", u""},
@@ -128,6 +135,9 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"背景色", u"背景色の設定(&B)...", "", E, false, ChooseEditorBackColor},
     MenuRow{2, kSeparator, u"d2", u""},
     MenuRow{2, kItem, u"終了タグを自動で閉じる", u"終了タグを自動で閉じる(&E)", "", T, true, ToggleCloseTags},
+    MenuRow{2, kItem, u"空のタグの間にカーソルを置く", u"空のタグの間にカーソルを置く(&I)", "", E, true, ToggleCaretInside},
+    MenuRow{2, kSeparator, u"けんさ2", u""},
+    MenuRow{2, kItem, u"保存時に文法チェック", u"保存時に文法チェック(&V)", "", E, true, ToggleCheckOnSave},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},
     MenuRow{2, kItem, u"ぽむろヘルプ", u"ぽむろヘルプ(&H)", "F1", E, false, ShowHelpFile},
     MenuRow{2, kSeparator, u"けいせん2", u""},

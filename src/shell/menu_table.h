@@ -31,4 +31,7 @@ inline constexpr char16_t Toolbar[] = u"ツールバー";
 inline constexpr char16_t Highlight[] = u"色分け表示";
 inline constexpr char16_t LineNumbers[] = u"行番号";
 inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
+inline constexpr char16_t CaretInside[] = u"空のタグの間にカーソルを置く";
+inline constexpr char16_t CheckPanel[] = u"チェック結果";
+inline constexpr char16_t CheckOnSave[] = u"保存時に文法チェック";
 }  // namespace menu_items

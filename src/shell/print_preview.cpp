@@ -121,13 +121,14 @@ void PrintDocument(Editor& editor)
 void PreviewInBrowser(Editor& editor)
 {
     SharedState& state = editor.state;
-    if (state.CurrentFile.isEmpty()) {
+    // The browser shows a file: a document without a file of its own (never
+    // saved, or New after a file) has nothing the user is looking at to show.
+    if (state.CurrentFile.isEmpty() || state.SavedPath.isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("保存してください"), QString(), MessageButtons::Ok,
                                    MessageIcon::None);
         return;
     }
-    // A save that was declined or failed (and reported) stops the preview;
-    // a document without a file of its own still shows `CurrentFile`.
+    // A save that was declined or failed (and reported) stops the preview.
     if (SaveDocumentWithOutcome(editor) == SaveOutcome::Failed)
         return;
     // The palette stays hidden while the browser shows the page.

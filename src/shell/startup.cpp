@@ -1,34 +1,42 @@
 #include "shell/startup.h"
 
+#include "document/document_io.h"
 #include "shell/document_files.h"
+#include "journal/recovery.h"
+#include "shell/journal_hooks.h"
 #include "editor/editor.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
 #include "editor/settings_keys.h"
 
-#include <QFile>
 #include <QStringList>
 
 QString CommandLineText(int argc, char** argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QFile::decodeName(argv[i]);
+        args << PathFromNative(argv[i]);
     return args.join(QLatin1Char(' '));
 }
 
 void RunStartupSequence(Editor& editor, const QString& commandLine)
 {
     SharedState& state = editor.state;
-    state.CurrentFile = commandLine;
-    if (!state.CurrentFile.isEmpty()) {
-        ReadDocument(editor);
+    // A document an earlier run left unsaved comes back first; a file named
+    // on the command line keeps this window for itself.
+    if (RecoverJournals(editor, *JournalOf(editor), commandLine.isEmpty())) {
+        // The restored document takes the place of the start-up file.
+    } else if (state.CurrentFile = AbsolutePath(commandLine); !state.CurrentFile.isEmpty()) {
+        // Made absolute once, here: the preview and every later save must find
+        // the same file whatever the current folder is then. The file is read
+        // while the window comes up; it arrives when it has been read.
+        StartReadingDocument(editor);
     } else {
         state.StartupFile = editor.platform.ReadSetting(
             settings::StartupFile.Section(), settings::StartupFile.Key(), QString());
         if (!state.StartupFile.isEmpty()) {
-            state.CurrentFile = state.StartupFile;
-            ReadDocument(editor);
+            state.CurrentFile = AbsolutePath(state.StartupFile);
+            StartReadingDocument(editor);
         }
     }
     editor.MainForm().ApplyLayoutRule();

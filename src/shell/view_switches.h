@@ -29,3 +29,5 @@ void ShowSwitchTicks(Editor& editor);
 void ToggleHighlight(Editor& editor);
 void ToggleLineNumbers(Editor& editor);
 void ToggleCloseTags(Editor& editor);
+void ToggleCaretInside(Editor& editor);
+void ToggleCheckOnSave(Editor& editor);

@@ -38,6 +38,7 @@ const std::array kTable{
     FixedTag{Id::WrapCell, "WrapCell", kWrap, u"<TD>", u"</TD>"},
     FixedTag{Id::WrapHeaderCell, "WrapHeaderCell", kWrap, u"<TH>", u"</TH>"},
     FixedTag{Id::WrapForm, "WrapForm", kWrap, u"<FORM>", u"</FORM>"},
+    FixedTag{Id::InsertListItem, "InsertListItem", kInsert, u"<LI>", u""},
 };
 
 }  // namespace

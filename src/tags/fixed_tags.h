@@ -12,7 +12,7 @@ enum class FixedTagId {
     WrapBold, WrapItalic, WrapUnderline, WrapBlink, WrapMarquee, WrapCenter,
     WrapPre, WrapSup, WrapSub, WrapHtml, WrapHead, WrapComment,
     WrapUnorderedList, WrapOrderedList, WrapTable, WrapRow, WrapCell,
-    WrapHeaderCell, WrapForm,
+    WrapHeaderCell, WrapForm, InsertListItem,
 };
 
 struct FixedTag {
@@ -56,3 +56,4 @@ inline constexpr Command WrapRow = &RunFixedTagCommand<FixedTagId::WrapRow>;
 inline constexpr Command WrapCell = &RunFixedTagCommand<FixedTagId::WrapCell>;
 inline constexpr Command WrapHeaderCell = &RunFixedTagCommand<FixedTagId::WrapHeaderCell>;
 inline constexpr Command WrapForm = &RunFixedTagCommand<FixedTagId::WrapForm>;
+inline constexpr Command InsertListItem = &RunFixedTagCommand<FixedTagId::InsertListItem>;

@@ -33,6 +33,8 @@ private slots:
     void opensAtInitialState();
     void okInsertsBodyTag_data();
     void okInsertsBodyTag();
+    void previewShowsFieldCode_data();
+    void previewShowsFieldCode();
     void pickerFillsRowAndPreview_data();
     void pickerFillsRowAndPreview();
     void closing_data();
@@ -120,6 +122,41 @@ void TestBodyColorDialog::okInsertsBodyTag()
     QTRY_VERIFY(!f.editor().fcolor);
     QVERIFY(PaletteVisible(f.editor()));
     QCOMPARE(f.state().AutoCreating, 0);
+}
+
+void TestBodyColorDialog::previewShowsFieldCode_data()
+{
+    QTest::addColumn<bool>("throughPicker");  // typed into the picker's code box, else into the row
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QColor>("shown");  // the text colour sample afterwards
+    QTest::newRow("code typed into the picker") << true << "#FF8000" << QColor(255, 128, 0);
+    QTest::newRow("code typed into the row") << false << "#336699" << QColor(0x33, 0x66, 0x99);
+    QTest::newRow("colour name typed into the row") << false << "red" << QColor(Qt::red);
+    QTest::newRow("text that names no colour leaves the sample") << true << "赤" << QColor(0x33, 0x66, 0x99);
+}
+
+void TestBodyColorDialog::previewShowsFieldCode()
+{
+    QFETCH(bool, throughPicker);
+    QFETCH(QString, code);
+    QFETCH(QColor, shown);
+    EditorFixture f;
+    f.Start();
+    ShowBodyColorDialog(f.editor());
+    BodyColorDialog* d = Fcolor(f);
+    d->Text2->setText("#336699");
+    if (throughPicker) {
+        d->Command3->click();
+        auto* picker = qobject_cast<ColorPickerDialog*>(f.editor().form5.data());
+        QCOMPARE(picker->Code(), QStringLiteral("#336699"));  // opened at the row's colour
+        picker->findChild<QLineEdit*>("Text1")->setText(code);
+        picker->findChild<QPushButton*>("Command1")->click();
+        QTRY_VERIFY(!f.editor().form5);
+    } else {
+        d->Text2->setText(code);
+    }
+    QCOMPARE(d->Text2->text(), code);
+    QCOMPARE(TextColor(d->Label5), shown);
 }
 
 void TestBodyColorDialog::pickerFillsRowAndPreview_data()

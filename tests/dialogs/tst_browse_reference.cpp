@@ -10,6 +10,8 @@ class TestBrowseReference : public QObject {
 private slots:
     void chosenPathReplacesTheBox_data();
     void chosenPathReplacesTheBox();
+    void referenceFromTheDocument_data();
+    void referenceFromTheDocument();
     void cancelLeavesTheBox();
 };
 
@@ -50,13 +52,43 @@ void TestBrowseReference::chosenPathReplacesTheBox()
     QVERIFY(f.platform.messages.isEmpty());
 }
 
+void TestBrowseReference::referenceFromTheDocument_data()
+{
+    QTest::addColumn<QString>("document");  // `SavedPath`
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("reference");
+    QTest::newRow("same folder") << "/site/index.htm" << "/site/logo.png" << "logo.png";
+    QTest::newRow("folder below") << "/site/index.htm" << "/site/img/logo.png" << "img/logo.png";
+    QTest::newRow("one level down") << "/site/sub/page.htm" << "/site/img/logo.png" << "../img/logo.png";
+    QTest::newRow("two levels down") << "/site/sub/deep/p.htm" << "/site/common/bg.gif" << "../../common/bg.gif";
+    QTest::newRow("blank escaped") << "/site/index.htm" << "/site/my logo.png" << "my%20logo.png";
+    QTest::newRow("Japanese names stay readable")
+        << "/home/you/サイト/index.htm" << "/home/you/サイト/写真/夏 休み.jpg" << "写真/夏%20休み.jpg";
+    QTest::newRow("URL delimiters escaped") << "/site/a.htm" << "/site/50%#1?.gif" << "50%25%231%3F.gif";
+    QTest::newRow("untitled document: the path as before") << "" << "/site/img/logo.png" << "/site/img/logo.png";
+}
+
+void TestBrowseReference::referenceFromTheDocument()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, chosen);
+    QFETCH(QString, reference);
+    EditorFixture f;
+    f.Start(QString(), false);
+    f.state().SavedPath = document;
+    QLineEdit box;
+    f.platform.AnswerOpenFile(chosen);
+    QVERIFY(BrowseReference(f.editor(), kPictureFilter, box));
+    QCOMPARE(box.text(), reference);
+}
+
 void TestBrowseReference::cancelLeavesTheBox()
 {
     EditorFixture f;
     f.Start(QString(), false);
     QLineEdit box(QStringLiteral("keep.gif"));
     f.platform.CancelOpenFile();
-    BrowseReference(f.editor(), kPictureFilter, box);
+    QVERIFY(!BrowseReference(f.editor(), kPictureFilter, box));
     QCOMPARE(box.text(), QStringLiteral("keep.gif"));
     QVERIFY(f.platform.messages.isEmpty());
 }

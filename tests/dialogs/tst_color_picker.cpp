@@ -34,6 +34,18 @@ struct Targets {
             fields[6] = form4->Text2->text();
         return fields;
     }
+    // Presses the browse button of a slot's colour field, which opens the
+    // picker for it.
+    void Browse(int slot) const
+    {
+        if (slot == 6) {
+            form4->Command1->click();
+            return;
+        }
+        QPushButton* buttons[] = {fcolor->Command2, fcolor->Command3, fcolor->Command4, fcolor->Command5,
+                                  fcolor->Command6};
+        buttons[slot - 1]->click();
+    }
     // The body colours dialog's preview colour of every slot.
     QMap<int, QColor> Previews() const
     {
@@ -85,6 +97,8 @@ private slots:
     void slidersGiveCode_data();
     void slidersGiveCode();
     void sliderStepsAndRelease();
+    void opensShowingFieldCode_data();
+    void opensShowingFieldCode();
     void okFillsTargetOfSlot_data();
     void okFillsTargetOfSlot();
     void lastBrowseDecidesTarget();
@@ -98,7 +112,7 @@ void TestColorPicker::opensAtInitialStateTopRight()
 {
     EditorFixture f;
     f.Start();
-    ShowColorPicker(f.editor(), 2);
+    ShowColorPicker(f.editor(), 2, QString());
     ColorPickerDialog* picker = Picker(f);
     QVERIFY(picker && picker->isVisible());
     QCOMPARE(picker->windowTitle(), QStringLiteral("色参照"));
@@ -113,7 +127,7 @@ void TestColorPicker::opensAtInitialStateTopRight()
     SetSliders(picker, 1, 2, 3);
     picker->close();
     QTRY_VERIFY(!f.editor().form5);
-    ShowColorPicker(f.editor(), 2);
+    ShowColorPicker(f.editor(), 2, QString());
     QCOMPARE(Picker(f)->Code(), QStringLiteral("#000000"));
     QCOMPARE(Bar(Picker(f), 1)->value(), 0);
 }
@@ -138,7 +152,7 @@ void TestColorPicker::slidersGiveCode()
     QFETCH(QString, code);
     EditorFixture f;
     f.Start();
-    ShowColorPicker(f.editor(), 1);
+    ShowColorPicker(f.editor(), 1, QString());
     ColorPickerDialog* picker = Picker(f);
     SetSliders(picker, 7, 7, 7);  // away from the start, so each row changes something
     SetSliders(picker, r, g, b);
@@ -151,7 +165,7 @@ void TestColorPicker::sliderStepsAndRelease()
 {
     EditorFixture f;
     f.Start();
-    ShowColorPicker(f.editor(), 1);
+    ShowColorPicker(f.editor(), 1, QString());
     ColorPickerDialog* picker = Picker(f);
     QScrollBar* red = Bar(picker, 1);
     QCOMPARE(red->maximum(), 255);
@@ -178,6 +192,41 @@ void TestColorPicker::sliderStepsAndRelease()
     QCOMPARE(picker->PreviewColor(), QColor(0, 200, 0));
 }
 
+void TestColorPicker::opensShowingFieldCode_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QColor>("sliders");  // the colour the sliders show
+    QTest::newRow("body colour code") << 3 << "#12AB9f" << QColor(0x12, 0xAB, 0x9F);
+    QTest::newRow("font colour code") << 6 << "#FF8000" << QColor(255, 128, 0);
+    QTest::newRow("text that is no code: shown, sliders at black") << 2 << "red" << QColor(Qt::black);
+    QTest::newRow("empty field: black") << 6 << "" << QColor(Qt::black);
+}
+
+void TestColorPicker::opensShowingFieldCode()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, held);
+    QFETCH(QColor, sliders);
+    EditorFixture f;
+    f.Start();
+    const Targets targets = OpenTargets(f);
+    if (slot == 6)
+        targets.form4->SetColorField(slot, held);
+    else
+        targets.fcolor->SetColorField(slot, held);
+
+    targets.Browse(slot);
+    ColorPickerDialog* picker = Picker(f);
+    const QString shown = held.isEmpty() ? QStringLiteral("#000000") : held;
+    QCOMPARE(picker->Code(), shown);
+    QCOMPARE(picker->PreviewColor(), sliders);
+    QCOMPARE(QColor(Bar(picker, 1)->value(), Bar(picker, 2)->value(), Bar(picker, 3)->value()), sliders);
+    // OK without a change gives the field back what it held.
+    Press(picker, "Command1");
+    QCOMPARE(targets.Fields().value(slot), shown);
+}
+
 void TestColorPicker::okFillsTargetOfSlot_data()
 {
     QTest::addColumn<int>("slot");
@@ -201,7 +250,7 @@ void TestColorPicker::okFillsTargetOfSlot()
     QMap<int, QString> fields = targets.Fields();
     QMap<int, QColor> previews = targets.Previews();
 
-    ShowColorPicker(f.editor(), slot);
+    targets.Browse(slot);
     ColorPickerDialog* picker = Picker(f);
     SetSliders(picker, 255, 128, 0);
     if (!typed.isEmpty())
@@ -211,9 +260,10 @@ void TestColorPicker::okFillsTargetOfSlot()
     // Only the field of the slot changes, in the dialog it belongs to.
     fields[slot] = typed.isEmpty() ? QStringLiteral("#FF8000") : typed;
     QCOMPARE(targets.Fields(), fields);
-    // The preview takes the sliders' colour, whatever was typed.
-    if (bodyColors)
-        previews[slot] = QColor(255, 128, 0);
+    // The preview shows the code the field now holds, when it names a colour.
+    const QColor named = QColor::fromString(fields[slot].trimmed());
+    if (bodyColors && named.isValid())
+        previews[slot] = named;
     QCOMPARE(targets.Previews(), previews);
     QTRY_VERIFY(!f.editor().form5);
     QCOMPARE(f.state().ColorTarget, slot);
@@ -226,10 +276,10 @@ void TestColorPicker::lastBrowseDecidesTarget()
     const Targets targets = OpenTargets(f);
     QMap<int, QString> fields = targets.Fields();
 
-    ShowColorPicker(f.editor(), 3);
+    targets.Browse(3);
     ColorPickerDialog* first = Picker(f);
     SetSliders(first, 0, 0, 255);
-    ShowColorPicker(f.editor(), 6);
+    targets.Browse(6);
     QCOMPARE(Picker(f), first);                       // the same window, brought forward
     QCOMPARE(first->Code(), QStringLiteral("#0000FF"));  // sliders where they stood
     Press(first, "Command1");
@@ -242,7 +292,7 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
     EditorFixture f;
     f.Start();
     Targets targets = OpenTargets(f, false);
-    ShowColorPicker(f.editor(), 2);
+    targets.Browse(2);
     targets.fcolor->close();  // the body colours dialog was closed meanwhile
     QVERIFY(!f.editor().fcolor);
     Press(Picker(f), "Command1");
@@ -251,7 +301,9 @@ void TestColorPicker::okAfterTargetClosedDropsCode()
     // A slot that names no field writes nothing either.
     targets = OpenTargets(f);
     const QMap<int, QString> fields = targets.Fields();
-    ShowColorPicker(f.editor(), 0);
+    targets.Browse(1);
+    targets.Browse(6);
+    ShowColorPicker(f.editor(), 0, QString());
     Press(Picker(f), "Command1");
     QCOMPARE(targets.Fields(), fields);
 }
@@ -307,7 +359,7 @@ void TestColorPicker::cancelAndTitleBarWriteNothing()
     f.state().ToolboxOn = toolboxOn;
     HidePalette(f.editor());
 
-    ShowColorPicker(f.editor(), 1);
+    targets.Browse(1);
     SetSliders(Picker(f), 1, 2, 3);
     if (titleBar)
         Picker(f)->close();

@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestImageDialog : public QObject {
@@ -19,6 +22,8 @@ private slots:
     void tag_data();
     void tag();
     void okReplacesSelectionAndKeepsFileName();
+    void browsedPictureGivesItsSize_data();
+    void browsedPictureGivesItsSize();
     void optionEnablesItsControls_data();
     void optionEnablesItsControls();
     void eachOpeningStartsFromTheInitialState_data();
@@ -142,6 +147,51 @@ void TestImageDialog::okReplacesSelectionAndKeepsFileName()
     // One undo takes the whole insertion back.
     f.text1().Undo();
     QCOMPARE(f.text1().Text(), QStringLiteral("before OLD after"));
+}
+
+void TestImageDialog::browsedPictureGivesItsSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");  // empty: a file that is no picture
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("PNG") << "logo.png" << QByteArray("png") << "37" << "21";
+    QTest::newRow("JPEG") << "photo.jpg" << QByteArray("jpg") << "37" << "21";
+    QTest::newRow("SVG") << "icon.svg" << QByteArray("svg") << "37" << "21";
+    QTest::newRow("not a picture: boxes kept") << "notes.png" << QByteArray() << "5" << "6";
+}
+
+void TestImageDialog::browsedPictureGivesItsSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (format.isEmpty() || format == "svg") {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(format.isEmpty() ? "not a picture"
+                                    : "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"37\" height=\"21\"/>");
+    } else {
+        QImage picture(37, 21, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(path, format.constData()));
+    }
+    EditorFixture f;
+    f.Start();
+    f.state().SavedPath = dir.filePath("index.htm");
+    ImageDialog& dialog = Open(f);
+    dialog.Text7->setText("5");
+    dialog.Text6->setText("6");
+    f.platform.AnswerOpenFile(path);
+    dialog.Command1->click();
+    QCOMPARE(dialog.Text1->text(), file);
+    QCOMPARE(dialog.Text7->text(), width);   // 幅
+    QCOMPARE(dialog.Text6->text(), height);  // 高さ
+    // Their enabling is the size option's, as before.
+    QVERIFY(!dialog.Text7->isEnabled() && !dialog.Text6->isEnabled());
 }
 
 void TestImageDialog::optionEnablesItsControls_data()

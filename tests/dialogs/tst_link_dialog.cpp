@@ -16,6 +16,8 @@ class TestLinkDialog : public QObject {
 private slots:
     void tag_data();
     void tag();
+    void linkText_data();
+    void linkText();
     void eachOpeningStartsFromTheInitialState_data();
     void eachOpeningStartsFromTheInitialState();
 };
@@ -103,6 +105,50 @@ void TestLinkDialog::tag()
     QCOMPARE(f.state().InputText, address);
     // The link dialog gives the text area the focus.
     QCOMPARE(f.form1().focusWidget(), &f.text1());
+    QVERIFY(!f.editor().form8);
+}
+
+void TestLinkDialog::linkText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("filled");  // the link text when the dialog opens
+    QTest::addColumn<QString>("typed");   // null: left as filled
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("selection fills the field and is wrapped")
+        << "go here" << 3 << 4 << "here" << QString() << "go <A HREF=\"b.html\">here</A>";
+    QTest::newRow("edited text replaces the selection")
+        << "go here" << 3 << 4 << "here" << "ここ" << "go <A HREF=\"b.html\">ここ</A>";
+    QTest::newRow("typed text with nothing selected")
+        << "ab" << 1 << 0 << "" << "次へ" << "a<A HREF=\"b.html\">次へ</A>b";
+    QTest::newRow("emptied field wraps the selection as it stands")
+        << "go here" << 3 << 4 << "here" << "" << "go <A HREF=\"b.html\">here</A>";
+    QTest::newRow("selection over lines is not put into the field")
+        << "a\r\nb" << 0 << 4 << "" << QString() << "<A HREF=\"b.html\">a\r\nb</A>";
+}
+
+void TestLinkDialog::linkText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, filled);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(text, selStart, selLength);
+    LinkDialog& dialog = Open(f);
+    QCOMPARE(dialog.Text4->text(), filled);
+    QCOMPARE(dialog.Text4->accessibleName(), QStringLiteral("リンクの文字"));
+    if (!typed.isNull())
+        dialog.Text4->setText(typed);
+    dialog.Text1->setText("b.html");
+    dialog.Command2->click();
+    QCOMPARE(f.text1().Text(), expected);
+    QCOMPARE(f.text1().SelLength(), qsizetype(0));
     QVERIFY(!f.editor().form8);
 }
 

@@ -174,8 +174,11 @@ void TestTagDialogs::browseFillsTheBox_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("image, pictures") << 0 << "GIF形式(*.gif)|*.gif|JPEG形式(*.jpg)|*.jpg|すべてのファイル(*.*)|*.*"
-                                     << "参照...";
+    QTest::newRow("image, pictures")
+        << 0
+        << "すべての画像 (*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg)|*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg|"
+           "GIF形式(*.gif)|*.gif|JPEG形式(*.jpg)|*.jpg|すべてのファイル(*.*)|*.*"
+        << "参照...";
     QTest::newRow("link, pages with one entry") << 2 << "HTML形式(*.htm)|*.htm*|すべてのファイル(*.*)|*.*"
                                                 << "参照...";
     QTest::newRow("bgm, sounds") << 3 << "MIDI形式(*.mid)|*.mid|WAVE形式(*.wav)|*.wav|すべてのファイル(*.*)|*.*"

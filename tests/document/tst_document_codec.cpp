@@ -450,10 +450,12 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
 {
     FileGenerator generator(0x706f6d75);
     QHash<TextEncoding, int> seen;
+    QHash<LineEnd, int> styles;
     for (int round = 0; round < 4000; ++round) {
         const QByteArray file = generator.next();
         const DecodedDocument doc = DecodeDocument(file);
         QCOMPARE(DetectEncoding(file), doc.encoding);
+        ++styles[doc.lineEnd];
         // CP932 characters with several codes are written as the file had them, place by place.
         const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
         const QByteArray expected = savedBytes(file);
@@ -469,6 +471,8 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
     for (TextEncoding encoding : {TextEncoding::Cp932, TextEncoding::EucJp, TextEncoding::Iso2022Jp,
                                   TextEncoding::Utf8, TextEncoding::Utf8Bom})
         QVERIFY2(seen.value(encoding) > 0, qPrintable(EncodingName(encoding)));
+    // Files of both line-end styles, with breaks of the other style among them.
+    QVERIFY(styles.value(LineEnd::CrLf) > 100 && styles.value(LineEnd::Lf) > 100);
 }
 
 void TestDocumentCodec::randomUtf16FilesSaveAsTheyWereRead()

@@ -10,13 +10,23 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
 
+// The left edge of the text area's vertical scroll bar column, on the screen.
+int ScrollBarLeft(EditorFixture& f)
+{
+    TextArea& text1 = f.text1();
+    const int extent = text1.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &text1);
+    return text1.mapToGlobal(QPoint(text1.width() - text1.frameWidth() - extent, 0)).x();
+}
+
 // The palette is docked when its frame touches the right edge of the screen
-// and it is vertically centred.
+// (the editor's window lies away from it) and it is vertically centred.
 bool Docked(EditorFixture& f)
 {
     PaletteWindow* p = f.palette();
@@ -50,6 +60,7 @@ private slots:
     void tabsAndButtons();
     void toolboxOffAndOn();
     void closedPaletteComesBackDocked();
+    void dockedClearOfTheScrollBar();
     void autoHide();
     void untickingAutoHideShowsAtOnce();
     void clickRestores();
@@ -173,6 +184,35 @@ void TestPalette::closedPaletteComesBackDocked()
     QCOMPARE(f.palette()->CurrentTab(), 2);
     QVERIFY(Docked(f));
     QCOMPARE(f.state().ToolboxOn, 1);
+}
+
+void TestPalette::dockedClearOfTheScrollBar()
+{
+    EditorFixture f;
+    f.Start();
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("<P>line\r\n");
+    f.SetDocument(text);
+    // The editor's window reaches the right edge of the screen, as a
+    // maximized one does.
+    const QRect screen = f.platform.screen;
+    f.form1().showNormal();
+    f.form1().setGeometry(screen.right() - 700, 100, 701, 800);
+    DockPalette(f.editor());
+    const QScrollBar* bar = f.text1().verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QRect palette = f.palette()->frameGeometry();
+    QVERIFY2(palette.right() < barOnScreen.left(), qPrintable(QStringLiteral("palette right %1, bar left %2")
+                                                                   .arg(palette.right()).arg(barOnScreen.left())));
+    QCOMPARE(palette.right(), ScrollBarLeft(f) - 1);  // still at the right, beside the bar
+    QCOMPARE(palette.center().y(), screen.center().y());
+
+    // A window away from the right edge leaves the palette at the screen's edge.
+    f.form1().setGeometry(10, 10, 300, 300);
+    DockPalette(f.editor());
+    QVERIFY(Docked(f));
 }
 
 void TestPalette::autoHide()

@@ -113,6 +113,12 @@ void TestFind::presses_data()
         << PressRow{.document = "xık", .what = "IK", .presses = {1, kNotFound}};
     QTest::newRow("after line breaks positions count CR LF as two")
         << PressRow{.document = "a\r\nb\r\nabc", .what = "abc", .presses = {6}};
+    QTest::newRow("in an LF document positions count LF as one")
+        << PressRow{.document = "a\nb\nabc\nabc", .what = "abc", .presses = {4, 8, kNotFound}};
+    QTest::newRow("in an LF document a text across a break")
+        << PressRow{.document = "ab\ncd\nab\ncd", .what = "b\nc", .presses = {1, 7, kNotFound}};
+    QTest::newRow("in an LF document upwards")
+        << PressRow{.document = "ab\ncd\nab\ncd", .caret = 11, .upwards = true, .what = "b\nc", .presses = {7, 1, kNotFound}};
     QTest::newRow("a match beyond 40,000 downwards")
         << PressRow{.document = LongDocumentEndingWith("<b>TARGET</b>\r\n"),
                     .what = "target",

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -37,7 +38,9 @@ class TestReplace : public QObject {
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void undoBringsTheViewBack();
     void emptySearchTextDoesNothing();
+    void emptyDocumentIsMarkedModified();
     void proposalAndReopening();
     void paletteFollowsTheSwitch_data();
     void paletteFollowsTheSwitch();
@@ -57,6 +60,8 @@ void TestReplace::replaceAll_data()
     QTest::newRow("replacement containing the search text") << "aXa" << "a" << "aa" << "aaXaa" << 2;
     QTest::newRow("an empty replacement deletes") << "<B>x</B><B>y</B>" << "<B>" << "" << "x</B>y</B>" << 2;
     QTest::newRow("line breaks as CR LF") << "a\r\nb\r\nc" << "\r\n" << "<BR>\r\n" << "a<BR>\r\nb<BR>\r\nc" << 2;
+    QTest::newRow("mixed document: breaks take the style")
+        << "a\r\nb\nab\r\n" << "b" << "x" << "a\r\nx\r\nax\r\n" << 2;
     QTest::newRow("LF document keeps LF") << "a\nb\nab\n" << "b" << "x" << "a\nx\nax\n" << 2;
     QTest::newRow("Japanese text") << "ぽむろの文書、ぽむろ" << "ぽむろ" << "編集" << "編集の文書、編集" << 2;
 }
@@ -114,6 +119,36 @@ void TestReplace::replaceAll()
     QVERIFY(f.platform.AllAnswered());
 }
 
+// Undoing a replace-all puts the caret and the view back where they were,
+// not at the end of the document.
+void TestReplace::undoBringsTheViewBack()
+{
+    EditorFixture f;
+    f.Start();
+    QString document;
+    for (int i = 0; i < 2000; ++i)
+        document += QStringLiteral("<P>line %1 abc\r\n").arg(i);
+    f.SetDocument(document);
+    TextArea& text1 = f.text1();
+    QScrollBar* scroll = text1.verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    scroll->setValue(scroll->maximum() / 3);
+    const int view = scroll->value();
+    const qsizetype caret = document.indexOf(QStringLiteral("line 700 "));
+    text1.SetSelStart(caret);
+    scroll->setValue(view);
+
+    ReplaceDialog* dialog = OpenReplace(f);
+    dialog->Text1().setText("abc");
+    dialog->Text2().setText("xyz");
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QVERIFY(f.Trigger("元に戻す"));
+    QCOMPARE(text1.Text(), document);
+    QCOMPARE(text1.SelStart(), caret);
+    QCOMPARE(scroll->value(), view);
+}
+
 void TestReplace::emptySearchTextDoesNothing()
 {
     EditorFixture f;
@@ -131,6 +166,24 @@ void TestReplace::emptySearchTextDoesNothing()
     QVERIFY(f.platform.messages.isEmpty());
     QVERIFY(!PaletteVisible(f.editor()));
     QVERIFY(dialog->isVisible());
+}
+
+// Nothing to find and nothing changes in the widget, yet the text counts as
+// set anew: a later Exit must ask.
+void TestReplace::emptyDocumentIsMarkedModified()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(QString());
+    f.state().Modified = 0;
+    ReplaceDialog* dialog = OpenReplace(f);
+    QVERIFY(dialog);
+    dialog->Text1().setText("a");
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("0個の項目を置換しました。"));
+    QCOMPARE(f.text1().Text(), QString());
+    QCOMPARE(f.state().Modified, 1);
 }
 
 void TestReplace::proposalAndReopening()

@@ -15,6 +15,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -25,7 +26,43 @@ QString SaveFailure(const QString& path, const QString& reason)
     return QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2").arg(path, reason);
 }
 
-enum class Target { Directory, MissingFolder, Fifo, Device };
+enum class Target { Directory, MissingFolder, Fifo, Device, LinkLoop };
+
+// A 64 KiB tmpfs of its own at a fresh folder, unmounted at the end.
+struct SmallDisk {
+    QTemporaryDir dir;
+    QByteArray point = QFile::encodeName(dir.path());
+    bool mounted = ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") == 0;
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(point.constData(), MNT_DETACH);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    qint64 freeBytes() const
+    {
+        struct statvfs fs {};
+        return ::statvfs(point.constData(), &fs) == 0 ? qint64(fs.f_bavail) * qint64(fs.f_frsize) : -1;
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+// A document of exactly `bytes` bytes once written in Shift_JIS: its text
+// and the final CR LF.
+QString DocumentOfBytes(qsizetype bytes)
+{
+    QString text;
+    text.reserve(bytes);
+    for (qsizetype i = 0; text.size() < bytes - 2; ++i)
+        text += (i % 64 == 63) ? QStringLiteral("\r\n") : QString(QLatin1Char('a' + i % 26));
+    text.truncate(bytes - 2);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.back() = QLatin1Char('a');
+    return text;
+}
 
 }  // namespace
 
@@ -35,7 +72,9 @@ class DocumentFaultsTest : public QObject {
 private slots:
     void saveAsRefusesTarget_data();
     void saveAsRefusesTarget();
-    void diskFullKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void readOnlyDiskIsToldAsSuch();
     void savingThroughASymbolicLinkKeepsTheLink();
     void readRefusesWhatCannotBeHeld();
 };
@@ -52,6 +91,8 @@ void DocumentFaultsTest::saveAsRefusesTarget_data()
                             << QStringLiteral("通常のファイルではないため、保存できません。");
     QTest::newRow("a device node") << int(Target::Device)
                                    << QStringLiteral("通常のファイルではないため、保存できません。");
+    QTest::newRow("a symbolic link loop")
+        << int(Target::LinkLoop) << QStringLiteral("シンボリックリンクが循環していて、ファイルにたどり着けません。");
 }
 
 // A target that is not a regular file is never replaced by a new file; the
@@ -81,6 +122,11 @@ void DocumentFaultsTest::saveAsRefusesTarget()
             QSKIP("cannot make a device node here (needs CAP_MKNOD)");
         kind = S_IFCHR;
         break;
+    case Target::LinkLoop:
+        QCOMPARE(::symlink("other.htm", QFile::encodeName(path).constData()), 0);
+        QCOMPARE(::symlink("target.htm", QFile::encodeName(dir.filePath("other.htm")).constData()), 0);
+        kind = S_IFLNK;
+        break;
     }
 
     EditorFixture f;
@@ -108,41 +154,106 @@ void DocumentFaultsTest::saveAsRefusesTarget()
     }
     // Nothing was left behind in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
-             kind == S_IFDIR ? 0 : int(kind != 0));
+             kind == S_IFDIR ? 0 : kind == S_IFLNK ? 2 : int(kind != 0));
 }
 
-// On a full disk the overwrite save fails as a whole: the old file is as it
-// was and the document is still modified.
-void DocumentFaultsTest::diskFullKeepsTheOldFile()
+void DocumentFaultsTest::fullDiskKeepsTheOldFile_data()
 {
-    QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP("cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)");
-    struct Unmount {
-        QByteArray point;
-        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("fits");
 
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
-    const QByteArray old = "<P>the old page\r\n";
-    WriteBytes(path, old);
+    // 8 KiB are free beside the old file: two pages hold 8,192 bytes.
+    struct Row { const char* name; int bytes; bool fits; };
+    const Row rows[] = {
+        {"10 B", 10, true},
+        {"8,000 B", 8000, true},
+        {"16,384 B (one write buffer)", 16384, false},
+        {"16,385 B", 16385, false},
+        {"200 KB", 200000, false},
+    };
+    for (const Row& row : rows) {
+        QTest::addRow("%s, direct", row.name) << row.bytes << false << row.fits;
+        QTest::addRow("%s, through a symbolic link", row.name) << row.bytes << true << row.fits;
+    }
+}
+
+// On a disk with 8 KiB free an overwrite save either writes the whole new
+// text or fails as a whole: the message names the file and the reason, the
+// old file is byte for byte as it was, no temporary file is left, and the
+// document is still modified.
+void DocumentFaultsTest::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, throughLink);
+    QFETCH(bool, fits);
+    SmallDisk disk;
+    if (!disk.mounted)
+        QSKIP("cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)");
+
+    const QString file = disk.path(QStringLiteral("page.htm"));
+    QByteArray old;
+    for (int i = 0; i < 300; ++i)
+        old += "<P>the old page, line " + QByteArray::number(i) + "</P>\r\n";
+    WriteBytes(file, old);
+    const qint64 filler = disk.freeBytes() - 8192;
+    QVERIFY(filler >= 0);
+    WriteBytes(disk.path(QStringLiteral("filler")), QByteArray(filler, 'x'));
+    QCOMPARE(disk.freeBytes(), qint64(8192));
+
+    QTemporaryDir outside;
+    QString opened = file;
+    if (throughLink) {
+        opened = outside.filePath(QStringLiteral("link.htm"));
+        QCOMPARE(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(opened).constData()), 0);
+    }
     EditorFixture f;
-    f.Start(path);
-    // Far more than the 64 KiB the disk holds.
-    QString big;
-    for (int i = 0; i < 4000; ++i)
-        big += QStringLiteral("<P>line %1 of a page that no longer fits</P>\r\n").arg(i);
-    f.SetDocument(big);
-    f.platform.AnswerMessage(MessageAnswer::Ok);
+    f.Start(opened);
+    QCOMPARE(f.state().SavedPath, opened);
+    const QString text = DocumentOfBytes(bytes);
+    f.SetDocument(text);
+    QCOMPARE(f.state().Modified, 1);
+    if (!fits)
+        f.platform.AnswerMessage(MessageAnswer::Ok);
     f.Trigger(QStringLiteral("上書き保存"));
 
-    QCOMPARE(f.platform.messages.size(), 1);
+    if (fits) {
+        QVERIFY(f.platform.messages.isEmpty());
+        QCOMPARE(ReadBytes(file).size(), qsizetype(bytes));
+        QCOMPARE(f.state().Modified, 0);
+    } else {
+        QCOMPARE(f.platform.messages.size(), 1);
+        QCOMPARE(f.platform.messages.last().text,
+                 SaveFailure(opened, QStringLiteral("ディスクの空き領域が足りません。")));
+        QVERIFY(ReadBytes(file) == old);
+        QCOMPARE(f.state().Modified, 1);
+        QCOMPARE(f.text1().Text(), text);
+    }
+    QCOMPARE(disk.entries(), (QStringList{QStringLiteral("filler"), QStringLiteral("page.htm")}));
+    if (throughLink)
+        QVERIFY(QFileInfo(opened).isSymLink());
+}
+
+// A disk mounted read-only is named as the reason, not a write protection
+// of the file.
+void DocumentFaultsTest::readOnlyDiskIsToldAsSuch()
+{
+    SmallDisk disk;
+    if (!disk.mounted)
+        QSKIP("cannot mount a small tmpfs here (needs CAP_SYS_ADMIN)");
+    const QString file = disk.path(QStringLiteral("page.htm"));
+    WriteBytes(file, "<P>old\r\n");
+    QCOMPARE(::mount("tmpfs", disk.point.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+
+    EditorFixture f;
+    f.Start(file);
+    f.SetDocument(QStringLiteral("<P>new"));
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    f.Trigger(QStringLiteral("上書き保存"));
     QCOMPARE(f.platform.messages.last().text,
-             SaveFailure(path, QStringLiteral("ディスクの空き領域が足りません。")));
-    QCOMPARE(ReadBytes(path), old);
+             SaveFailure(file, QStringLiteral("読み取り専用の場所には保存できません。")));
+    QCOMPARE(ReadBytes(file), QByteArray("<P>old\r\n"));
     QCOMPARE(f.state().Modified, 1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void DocumentFaultsTest::savingThroughASymbolicLinkKeepsTheLink()

@@ -82,6 +82,8 @@ private slots:
     void openOfferedTheFileChosenLast();
     void openFailuresLeaveTheDocument();
     void saveAsMovesTheDocumentAndShowsThePalette();
+    void saveAsProposesTheDocumentsOwnFile_data();
+    void saveAsProposesTheDocumentsOwnFile();
     void overwriteSave();
     void newDocumentKeepsCurrentFile();
     void prompts_data();
@@ -317,6 +319,43 @@ void DocumentFilesTest::saveAsMovesTheDocumentAndShowsThePalette()
     QVERIFY(QFile::permissions(path) & QFileDevice::ReadOther);
 }
 
+void DocumentFilesTest::saveAsProposesTheDocumentsOwnFile_data()
+{
+    QTest::addColumn<bool>("untitled");  // New after opening the page
+    QTest::addColumn<bool>("atExit");    // Save As through Yes at Exit, else the menu
+    QTest::newRow("menu, titled") << false << false;
+    QTest::newRow("exit, titled") << false << true;
+    QTest::newRow("menu, untitled") << true << false;
+    QTest::newRow("exit, untitled") << true << true;
+}
+
+void DocumentFilesTest::saveAsProposesTheDocumentsOwnFile()
+{
+    QFETCH(bool, untitled);
+    QFETCH(bool, atExit);
+    const QString page = Path(QStringLiteral("page.htm"));
+    WriteBytes(page, "<P>");
+    EditorFixture f;
+    f.Start(page);
+    if (untitled)
+        f.Trigger(QStringLiteral("新作"));
+    // A picture picked for the image dialog becomes the dialog's last file.
+    f.editor().cd.Filter = QStringLiteral("*.png|*.png");
+    f.platform.AnswerOpenFile(Path(QStringLiteral("logo.png")));
+    QVERIFY(f.editor().cd.ShowOpen());
+    Type(f, QStringLiteral("x"));
+
+    if (atExit)
+        f.platform.AnswerMessage(MessageAnswer::Yes);
+    f.platform.CancelSaveFile();
+    f.Trigger(atExit ? QStringLiteral("終了") : QStringLiteral("保存"));
+    const auto save = f.platform.fileDialogs.last();
+    QVERIFY(save.save);
+    QCOMPARE(save.request.fileName, untitled ? QString() : page);
+    QCOMPARE(save.request.directory, QFileInfo(page).absolutePath());
+    QCOMPARE(f.editor().cd.Filter, QStringLiteral("HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*"));
+}
+
 void DocumentFilesTest::overwriteSave()
 {
     EditorFixture f;
@@ -363,7 +402,7 @@ void DocumentFilesTest::newDocumentKeepsCurrentFile()
 namespace {
 
 // How the user answers the save question and what happens to the save.
-enum class Answer { SaveWritten, SaveCancelled, SaveFailed, SaveDeclinedUtf8, No, Cancel };
+enum class Answer { SaveWritten, SaveCancelled, SaveFailed, SaveDeclinedUtf8, No, Cancel, Dismissed };
 
 }  // namespace
 
@@ -388,6 +427,8 @@ void DocumentFilesTest::prompts_data()
         {"Yes, UTF-8 declined", Answer::SaveDeclinedUtf8, false},
         {"No", Answer::No, true},
         {"Cancel", Answer::Cancel, false},
+        // Escape or the close box of the question: no answer, so nothing happens.
+        {"Escape or close box", Answer::Dismissed, false},
     };
     for (const Op& op : ops)
         for (const auto& a : answers) {
@@ -444,6 +485,9 @@ void DocumentFilesTest::prompts()
         break;
     case Answer::Cancel:
         f.platform.AnswerMessage(MessageAnswer::Cancel);
+        break;
+    case Answer::Dismissed:
+        f.platform.AnswerMessage(MessageAnswer::Dismissed);
         break;
     }
     if (open && goesOn)
@@ -523,6 +567,7 @@ void DocumentFilesTest::drops_data()
     QTest::newRow("modified, No") << true << int(MessageAnswer::No) << true;
     QTest::newRow("modified, Yes and saved") << true << int(MessageAnswer::Yes) << true;
     QTest::newRow("modified, Yes but save cancelled") << true << -2 << false;
+    QTest::newRow("modified, Escape or close box") << true << int(MessageAnswer::Dismissed) << false;
 }
 
 // Of two dropped files the last is opened; a modified document is offered

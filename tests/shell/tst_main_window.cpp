@@ -59,7 +59,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "ファイル", "新作", "新規作成(&N)", "Ctrl+N"},
         {2, "ファイル", "開く", "開く(&O)", "Ctrl+O"},
         {2, "ファイル", "上書き保存", "上書き保存(&V)", "Ctrl+S"},
-        {2, "ファイル", "保存", "名前を付けて保存(&S)", ""},
+        {2, "ファイル", "保存", "名前を付けて保存(&S)", "Ctrl+Shift+S"},
         {2, "ファイル", "罫線1", "-", ""},
         {2, "ファイル", "印刷", "印刷(&P)", "Ctrl+P"},
         {2, "ファイル", "sdf", "-", ""},
@@ -105,6 +105,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "HTML", "リスト", "リスト(&R)", ""},
         {3, "リスト", "マーク付きリスト", "マーク付きリスト(&U)", ""},
         {3, "リスト", "番号付きリスト", "番号付きリスト(&O)", ""},
+        {3, "リスト", "リスト項目", "リスト項目(&L)", ""},
         {2, "HTML", "画像", "画像(&I)...", "Ctrl+I"},
         {2, "HTML", "リンク1", "リンク(&L)", ""},
         {3, "リンク1", "リンク", "リンク(&L)...", "Ctrl+L"},
@@ -112,6 +113,7 @@ const QList<MenuRow>& ExpectedMenu()
         {3, "リンク1", "キーワード指定", "キーワード指定(&N)", ""},
         {2, "HTML", "表q", "表(&B)", ""},
         {3, "表q", "表", "表の基本タグ(&T)", ""},
+        {3, "表q", "表の作成", "表の作成(&W)...", ""},
         {3, "表q", "列", "列(&D)", ""},
         {3, "表q", "セル", "セル(&R)", ""},
         {3, "表q", "表の見出し", "表の見出し(&H)", ""},
@@ -136,6 +138,8 @@ const QList<MenuRow>& ExpectedMenu()
         {3, "フレーム", "基本ターゲット設定", "基本ターゲット設定(&B)", ""},
         {2, "HTML", "コメント", "コメント(&C)", ""},
         {2, "HTML", "SITECREATEDWITHPOMURO", "SITE CREATED WITH POMURO(&W)", ""},
+        {2, "HTML", "けんさ", "-", ""},
+        {2, "HTML", "文法チェック", "文法チェック(&V)", "F7"},
         {1, "", "表示", "表示(&V)", ""},
         {2, "表示", "ツールボックス", "ツールボックス(&T)", "", true, true},
         {2, "表示", "自動的に隠す", "自動的に隠す(&A)", ""},
@@ -143,6 +147,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "表示", "ツールバー", "ツールバー(&B)", "", true, true},
         {2, "表示", "色分け表示", "色分け表示(&C)", "", true, true},
         {2, "表示", "行番号", "行番号(&N)", "", true, true},
+        {2, "表示", "チェック結果", "チェック結果(&K)", "", true, false},
         {1, "", "settei", "設定(&P)", ""},
         {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
         {2, "settei", "d", "-", ""},
@@ -150,6 +155,9 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "settei", "背景色", "背景色の設定(&B)...", ""},
         {2, "settei", "d2", "-", ""},
         {2, "settei", "終了タグを自動で閉じる", "終了タグを自動で閉じる(&E)", "", true, true},
+        {2, "settei", "空のタグの間にカーソルを置く", "空のタグの間にカーソルを置く(&I)", "", true},
+        {2, "settei", "けんさ2", "-", ""},
+        {2, "settei", "保存時に文法チェック", "保存時に文法チェック(&V)", "", true, false},
         {1, "", "ヘルプ", "ヘルプ(&H)", ""},
         {2, "ヘルプ", "ぽむろヘルプ", "ぽむろヘルプ(&H)", "F1"},
         {2, "ヘルプ", "けいせん2", "-", ""},
@@ -223,8 +231,8 @@ void TestMainWindow::toolbarButtons()
     EditorFixture f;
     f.Start();
     const QList<std::pair<QString, QString>> expected{
-        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", ""},
-        {"cut", ""}, {"copy", ""}, {"hari", ""}, {"undo", "元に戻す"},
+        {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", "印刷"},
+        {"cut", "切り取り"}, {"copy", "コピー"}, {"hari", "貼り付け"}, {"undo", "元に戻す"},
         {"www", "ブラウザーでプレビュー"},
     };
     const QList<QAction*> actions = f.form1().Toolbar1().actions();
@@ -328,6 +336,20 @@ void TestMainWindow::loadSettings_data()
     badSize["font/FontSize"] = "big";
     QTest::newRow("non-numeric size keeps 12 pt, the rest apply")
         << badSize << "Noto Sans CJK JP" << 12.0 << true << true << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    // Sizes that would make the text invisible or larger than the window.
+    for (const char* size : {"0.0001", "0.99", "500.5", "1638", "-12", "inf", "nan"}) {
+        StoredSettings unusableSize = all;
+        unusableSize["font/FontSize"] = QString::fromLatin1(size);
+        QTest::addRow("size %s keeps 12 pt", size)
+            << unusableSize << "Noto Sans CJK JP" << 12.0 << true << true << QColor(0xDD, 0xEE, 0xFF)
+            << QColor(0x80, 0, 0);
+    }
+    for (const char* size : {"1", "500"}) {
+        StoredSettings edgeSize = all;
+        edgeSize["font/FontSize"] = QString::fromLatin1(size);
+        QTest::addRow("size %s applies", size) << edgeSize << "Noto Sans CJK JP" << QByteArray(size).toDouble()
+                                               << true << true << QColor(0xDD, 0xEE, 0xFF) << QColor(0x80, 0, 0);
+    }
     StoredSettings unusable{
         {"back/BackColor", "white"},
         {"font/FontBold", "yes"},

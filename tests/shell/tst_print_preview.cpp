@@ -58,13 +58,15 @@ class PrintPreviewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void printsEveryLineInOrder_data();
     void printsEveryLineInOrder();
     void printsInTheTextAreasFaceButNotItsColour();
     void cancelledPrintPrintsNothing();
     void printErrorIsReported();
     void previewWithoutAFile();
+    void previewSavesThenOpensTheFile_data();
     void previewSavesThenOpensTheFile();
-    void previewAfterNewOpensThePreviousFile();
+    void previewAfterNewShowsNothing();
     void previewStopsWhenTheSaveFails();
     void desktopOpensAFileUrl();
 };
@@ -73,8 +75,16 @@ private slots:
 // pages, every character is printed once, in order, and nothing else. (The
 // face is a Latin one: for the CJK faces the PDF writer maps some glyphs
 // back to look-alike code points, which would hide what is tested here.)
+void PrintPreviewTest::printsEveryLineInOrder_data()
+{
+    QTest::addColumn<QString>("lineBreak");
+    QTest::newRow("CR LF document") << QStringLiteral("\r\n");
+    QTest::newRow("LF document") << QStringLiteral("\n");
+}
+
 void PrintPreviewTest::printsEveryLineInOrder()
 {
+    QFETCH(QString, lineBreak);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     QStringList lines;
@@ -86,11 +96,12 @@ void PrintPreviewTest::printsEveryLineInOrder()
             line.clear();  // blank lines take their place too
         lines << line;
     }
-    const QString text = lines.join(QStringLiteral("\r\n"));
+    const QString text = lines.join(lineBreak);
 
     EditorFixture f;
     f.Start();
     f.SetDocument(text);
+    QCOMPARE(f.text1().document()->blockCount(), 300);
     f.text1().setFont(EditorFont(QStringLiteral("DejaVu Sans"), 11));
     f.platform.AnswerPrint(ToPdf(pdf));
     f.Trigger(QStringLiteral("印刷"));
@@ -189,18 +200,28 @@ void PrintPreviewTest::previewWithoutAFile()
     QVERIFY(!PaletteVisible(f.editor()));  // not touched
 }
 
+void PrintPreviewTest::previewSavesThenOpensTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("CR LF file") << QByteArray("<P>old\r\n") << QByteArray("<H1>new</H1><P>old\r\n");
+    QTest::newRow("LF file") << QByteArray("<P>old\n<P>two\n") << QByteArray("<H1>new</H1><P>old\n<P>two\n");
+}
+
 void PrintPreviewTest::previewSavesThenOpensTheFile()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
-    WriteBytes(path, "<P>old\r\n");
+    WriteBytes(path, file);
     EditorFixture f;
     f.Start(path);
     f.text1().SetSelText(QStringLiteral("<H1>new</H1>"));
     QCOMPARE(f.state().Modified, 1);
     f.ClickPalette(QStringLiteral("www"));
     QVERIFY(f.platform.messages.isEmpty());
-    QCOMPARE(ReadBytes(path), QByteArray("<H1>new</H1><P>old\r\n"));
+    QCOMPARE(ReadBytes(path), saved);
     QCOMPARE(f.state().Modified, 0);
     QCOMPARE(f.platform.openedFiles, QStringList{path});
     QVERIFY(!PaletteVisible(f.editor()));
@@ -210,7 +231,9 @@ void PrintPreviewTest::previewSavesThenOpensTheFile()
     QVERIFY(PaletteVisible(f.editor()));
 }
 
-void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
+// After New the page on screen has no file: the previous file is not shown
+// in its place, and nothing is written.
+void PrintPreviewTest::previewAfterNewShowsNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
@@ -218,12 +241,14 @@ void PrintPreviewTest::previewAfterNewOpensThePreviousFile()
     EditorFixture f;
     f.Start(path);
     f.ClickToolbar(QStringLiteral("new"));
+    f.text1().SetSelText(QStringLiteral("<P>unsaved"));
     f.platform.AnswerMessage(MessageAnswer::Ok);
     f.ClickToolbar(QStringLiteral("www"));
     QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages.last().text, QStringLiteral("上書きできません"));
-    QCOMPARE(f.platform.openedFiles, QStringList{path});
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("保存してください"));
+    QVERIFY(f.platform.openedFiles.isEmpty());
     QCOMPARE(ReadBytes(path), QByteArray("<P>previous\r\n"));
+    QCOMPARE(f.state().Modified, 1);
 }
 
 // A preview needs the saved page: when the save is declined or fails, the

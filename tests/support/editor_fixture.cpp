@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "editor/palette_window.h"
+#include "shell/document_loader.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
 
@@ -15,6 +16,8 @@ void EditorFixture::Start(const QString& commandLine, bool show)
         app->Show();
         QApplication::processEvents();
     }
+    // The start-up file arrives once it has been read.
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(editor()), 20000);
 }
 
 TextArea& EditorFixture::text1() { return form1().Text1(); }

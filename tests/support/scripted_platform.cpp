@@ -8,7 +8,7 @@ const char* KindName(int kind)
 {
     static const char* const names[] = {"input prompt", "message box", "open dialog",
                                         "save dialog",  "colour dialog", "font dialog",
-                                        "print dialog"};
+                                        "print dialog", "message box with buttons"};
     return names[kind];
 }
 
@@ -31,6 +31,11 @@ void ScriptedPlatform::AnswerMessage(MessageAnswer answer)
     Answer a = Make(Kind::Message, true);
     a.message = answer;
     script_.push_back(a);
+}
+
+void ScriptedPlatform::AnswerChoice(const QString& button)
+{
+    script_.push_back(Make(Kind::Choice, true, button));
 }
 
 void ScriptedPlatform::AnswerOpenFile(const QString& path) { script_.push_back(Make(Kind::OpenFile, true, path)); }
@@ -93,7 +98,7 @@ MessageAnswer ScriptedPlatform::MessageBox(const QString& text, const QString& t
     const Answer* a = Next(Kind::Message, text);
     if (a)
         return a->message;
-    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    return MessageAnswer::Dismissed;
 }
 
 std::optional<QString> ScriptedPlatform::OpenFileDialog(const FileDialogRequest& request)
@@ -163,4 +168,33 @@ void ScriptedPlatform::WriteSetting(const QString& section, const QString& key, 
     const QString path = section + QLatin1Char('/') + key;
     settings.insert(path, value);
     settingWrites << path;
+}
+
+int ScriptedPlatform::MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                                            const QStringList& buttons, int defaultButton,
+                                            int escapeButton)
+{
+    choices.append({text, title, icon, buttons, defaultButton, escapeButton});
+    const Answer* a = Next(Kind::Choice, text);
+    if (!a)
+        return escapeButton;
+    const int pressed = int(buttons.indexOf(a->text));
+    if (pressed < 0)
+        QTest::qFail(qPrintable(QStringLiteral("no button %1 in: %2").arg(a->text, text)), __FILE__, __LINE__);
+    return pressed < 0 ? escapeButton : pressed;
+}
+
+QString ScriptedPlatform::StateFolder()
+{
+    if (stateFolder.isEmpty()) {
+        stateHome_ = std::make_unique<QTemporaryDir>();
+        stateFolder = stateHome_->filePath(QStringLiteral("pomuro"));
+    }
+    return stateFolder;
+}
+
+bool ScriptedPlatform::StartEditor(const QStringList& environment)
+{
+    startedEditors << environment;
+    return startEditorWorks;
 }

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <variant>
 
@@ -17,11 +19,15 @@ public:
     struct Prompt { QString prompt, title, defaultText; };
     struct Message { QString text, title; MessageButtons buttons; MessageIcon icon; };
     struct FileDialog { bool save; FileDialogRequest request; };
+    struct Choice { QString text, title; MessageIcon icon; QStringList buttons; int defaultButton, escapeButton; };
 
     // Scripting, consumed in order.
     void AnswerInput(const QString& text);
     void CancelInput();
+    // MessageAnswer::Dismissed stands for Escape or the close box.
     void AnswerMessage(MessageAnswer answer);
+    // Presses the button of that caption in a message box with buttons of its own.
+    void AnswerChoice(const QString& button);
     void AnswerOpenFile(const QString& path);
     void CancelOpenFile();
     void AnswerSaveFile(const QString& path);
@@ -39,6 +45,7 @@ public:
     // What was asked and done.
     QList<Prompt> prompts;
     QList<Message> messages;
+    QList<Choice> choices;
     QList<FileDialog> fileDialogs;
     QList<QColor> colorDialogs;   // the colour each colour dialog opened with
     QList<FontChoice> fontDialogs;
@@ -50,6 +57,10 @@ public:
     int beeps = 0;
     QRect screen{0, 0, 1920, 1080};
     QString programFolder = QStringLiteral("/opt/pomuro/bin");
+    // A fresh state folder for each desktop unless a test names one.
+    QString stateFolder;
+    QList<QStringList> startedEditors;  // the environment of each editor started
+    bool startEditorWorks = true;
 
     QString InputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
@@ -69,9 +80,14 @@ public:
     QRect ScreenGeometry() override { return screen; }
     void Beep() override { ++beeps; }
     QString ProgramFolder() override { return programFolder; }
+    int MessageBoxWithButtons(const QString& text, const QString& title, MessageIcon icon,
+                              const QStringList& buttons, int defaultButton,
+                              int escapeButton) override;
+    QString StateFolder() override;
+    bool StartEditor(const QStringList& environment) override;
 
 private:
-    enum class Kind { Input, Message, OpenFile, SaveFile, Color, Font, Print };
+    enum class Kind { Input, Message, OpenFile, SaveFile, Color, Font, Print, Choice };
     struct Answer {
         Kind kind = Kind::Input;
         bool accept = true;
@@ -87,5 +103,6 @@ private:
     const Answer* Next(Kind kind, const QString& question);
 
     std::deque<Answer> script_;
+    std::unique_ptr<QTemporaryDir> stateHome_;
     Answer current_;
 };

@@ -150,7 +150,7 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     for (const KeyCommand& entry : PaletteDispatch())
         reached.insert(entry.run);
     const std::vector<Command> commands =
-        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::WrapForm) + 1>());
+        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::InsertListItem) + 1>());
     QStringList all;
     QStringList reachable;
     // One row per id, in the order of the ids, as FixedTagOf reads them.

@@ -1,0 +1,333 @@
+#include "check/html_check.h"
+
+#include "check/check_messages.h"
+
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kBlockBreak = 0x2029;  // the text area's line break
+
+void AppendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (c >> 18)));
+        out.append(char(0x80 | ((c >> 12) & 0x3F)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Whether the page declares a doctype: after an optional byte-order mark,
+// white space, comments and processing instructions, "<!DOCTYPE" comes first.
+bool DeclaresDoctype(const QByteArray& utf8)
+{
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    if (end - p >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
+        p += 3;
+    while (p < end) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f') {
+            ++p;
+            continue;
+        }
+        const QByteArrayView rest(p, end - p);
+        if (rest.startsWith("<!--")) {
+            const qsizetype close = rest.indexOf("-->", 4);
+            if (close < 0)
+                return false;
+            p += close + 3;
+            continue;
+        }
+        if (rest.startsWith("<?")) {
+            const qsizetype close = rest.indexOf("?>", 2);
+            if (close < 0)
+                return false;
+            p += close + 2;
+            continue;
+        }
+        return rest.size() >= 9 && qstrnicmp(p, "<!doctype", 9) == 0;
+    }
+    return false;
+}
+
+// Tidy reads the text from memory through this source, byte by byte, and
+// meets the end of the text as soon as the check is cancelled.
+struct Source {
+    const QByteArray* bytes = nullptr;
+    qsizetype next = 0;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
+    bool full = false;  // enough diagnostics: read no further
+
+    bool AtEnd()
+    {
+        if (next >= bytes->size() || full)
+            return true;
+        // One look at the flag per 64 KB keeps the byte loop tight.
+        if (cancel && (next & 0xFFFF) == 0 && cancel->load(std::memory_order_relaxed))
+            cancelled = true;
+        return cancelled;
+    }
+};
+
+int TIDY_CALL SourceGetByte(void* data)
+{
+    auto* source = static_cast<Source*>(data);
+    if (source->AtEnd())
+        return int(EndOfStream);
+    return uchar(source->bytes->at(source->next++));
+}
+
+void TIDY_CALL SourceUngetByte(void* data, byte)
+{
+    auto* source = static_cast<Source*>(data);
+    if (source->next > 0)
+        --source->next;
+}
+
+Bool TIDY_CALL SourceAtEnd(void* data) { return static_cast<Source*>(data)->AtEnd() ? yes : no; }
+
+struct Collector {
+    std::vector<CheckDiagnostic> diagnostics;
+    std::vector<std::pair<int, int>> places;  // Tidy's line and column of each
+    Source* source = nullptr;
+};
+
+std::optional<CheckLevel> LevelOf(TidyReportLevel level)
+{
+    switch (level) {
+    case TidyInfo:
+        return CheckLevel::Info;
+    case TidyWarning:
+    case TidyAccess:
+        return CheckLevel::Warning;
+    case TidyError:
+    case TidyBadDocument:
+    case TidyFatal:
+        return CheckLevel::Error;
+    default:
+        // Configuration notes and Tidy's own summary and footnotes.
+        return std::nullopt;
+    }
+}
+
+Bool TIDY_CALL CollectMessage(TidyMessage message)
+{
+    auto* collector = static_cast<Collector*>(tidyGetAppData(tidyGetMessageDoc(message)));
+    if (collector->source->full)
+        return no;  // what follows the cut is about the cut
+    const std::optional<CheckLevel> level = LevelOf(tidyGetMessageLevel(message));
+    const int line = tidyGetMessageLine(message);
+    // Remarks without a place are about Tidy's output (the doctype it would
+    // write, what the page looks like), which is never produced here. (Tidy's
+    // "muted" flag of a message is not set reliably, so no mute list is used.)
+    if (!level || (*level == CheckLevel::Info && line <= 0))
+        return no;
+    const unsigned code = tidyGetMessageCode(message);
+    // Unquoted attribute values and omitted optional end tags are plain
+    // HTML 4; remarks on them would bury the real faults.
+    if (code == MISSING_QUOTEMARK_OPEN || code == MISSING_ENDTAG_OPTIONAL)
+        return no;
+    CheckDiagnostic d;
+    d.level = *level;
+    d.code = code;
+    d.key = QString::fromUtf8(tidyGetMessageKey(message));
+    QStringList arguments;
+    for (TidyIterator it = tidyGetMessageArguments(message); it;) {
+        TidyMessageArgument argument = tidyGetNextMessageArgument(message, &it);
+        switch (tidyGetArgType(message, &argument)) {
+        case tidyFormatType_STRING:
+            arguments << QString::fromUtf8(tidyGetArgValueString(message, &argument));
+            break;
+        case tidyFormatType_INT:
+            arguments << QString::number(tidyGetArgValueInt(message, &argument));
+            break;
+        case tidyFormatType_UINT:
+            arguments << QString::number(tidyGetArgValueUInt(message, &argument));
+            break;
+        case tidyFormatType_DOUBLE:
+            arguments << QString::number(tidyGetArgValueDouble(message, &argument));
+            break;
+        default:
+            arguments << QString();
+            break;
+        }
+    }
+    d.message = CheckMessageText(d.code, arguments);
+    if (d.message.isEmpty())
+        d.message = QString::fromUtf8(tidyGetMessage(message)).trimmed();
+    collector->diagnostics.push_back(std::move(d));
+    collector->places.emplace_back(line, tidyGetMessageColumn(message));
+    if (collector->diagnostics.size() >= CheckReport::kMaxDiagnostics)
+        collector->source->full = true;
+    return no;  // nothing goes to Tidy's own report output
+}
+
+// The document place of Tidy's line and column (both from 1).
+void Locate(const QString& text, const std::vector<qsizetype>& lineStarts, int line, int column,
+            CheckDiagnostic& d)
+{
+    if (line <= 0 || lineStarts.empty()) {
+        d.position = 0;
+        d.line = 0;
+        d.column = 0;
+        return;
+    }
+    const size_t index = std::min(size_t(line), lineStarts.size()) - 1;
+    const qsizetype start = lineStarts[index];
+    qsizetype end = text.size();
+    if (index + 1 < lineStarts.size()) {
+        end = lineStarts[index + 1] - 1;  // the break's last character
+        if (text[end] == u'\n' && end > start && text[end - 1] == u'\r')
+            --end;
+    }
+    qsizetype at = start;
+    int counted = 1;
+    while (counted < column && at < end) {
+        at += (text[at].isHighSurrogate() && at + 1 < end && text[at + 1].isLowSurrogate()) ? 2 : 1;
+        ++counted;
+    }
+    d.position = at;
+    d.line = int(index) + 1;
+    d.column = counted;
+}
+
+}  // namespace
+
+QByteArray TextForChecker(const QString& text, std::vector<qsizetype>& lineStarts)
+{
+    lineStarts.clear();
+    lineStarts.push_back(0);
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 2);
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            if (c == u'\n') {
+                out.append('\n');
+                lineStarts.push_back(i + 1);
+            } else if (c == u'\r') {
+                // Tidy loses count of lines and columns after a lone CR, so
+                // every break goes over as one LF: CR LF as the LF alone.
+                if (!(i + 1 < n && s[i + 1] == u'\n')) {
+                    out.append('\n');
+                    lineStarts.push_back(i + 1);
+                }
+            } else if (c < 0x20 && c != u'\t') {
+                AppendUtf8(out, kReplacement);
+            } else {
+                out.append(char(c));
+            }
+        } else if (c == kBlockBreak) {
+            out.append('\n');
+            lineStarts.push_back(i + 1);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1]));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            AppendUtf8(out, kReplacement);
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
+{
+    // Tidy's messages in English whatever the environment, for the codes that
+    // have no Japanese text; set once, before any check runs.
+    static std::once_flag language;
+    std::call_once(language, [] { tidySetLanguage("en"); });
+
+    CheckReport report;
+    std::vector<qsizetype> lineStarts;
+    const QByteArray utf8 = TextForChecker(text, lineStarts);
+
+    Source source{&utf8, 0, cancel};
+    Collector collector;
+    collector.source = &source;
+    TidyDoc doc = tidyCreate();
+    tidySetAppData(doc, &collector);
+    TidyBuffer errors;
+    tidyBufInit(&errors);
+    tidySetErrorBuffer(doc, &errors);  // anything Tidy still writes stays here
+    tidySetMessageCallback(doc, CollectMessage);
+    bool ok = tidyOptSetValue(doc, TidyInCharEncoding, "utf8")
+              && tidyOptSetInt(doc, TidyTabSize, 1)  // a column per character
+              && tidyOptSetInt(doc, TidyShowErrors, INT_MAX)
+              && tidyOptSetBool(doc, TidyShowWarnings, yes)
+              && tidyOptSetBool(doc, TidyShowInfo, yes)
+              && tidyOptSetBool(doc, TidyQuiet, yes)
+              && tidyOptSetBool(doc, TidyShowMarkup, no)
+              && tidyOptSetBool(doc, TidyForceOutput, no);
+    // A page without a doctype is taken as HTML 4.01 Transitional, the HTML
+    // of FONT, CENTER and BGCOLOR; a declared doctype is checked as declared.
+    if (ok && !DeclaresDoctype(utf8))
+        ok = tidyOptSetValue(doc, TidyDoctype, "loose");
+
+    if (ok) {
+        TidyInputSource input;
+        tidyInitSource(&input, &source, SourceGetByte, SourceUngetByte, SourceAtEnd);
+        const int parsed = tidyParseSource(doc, &input);
+        if (parsed >= 0 && !source.cancelled && !source.full)
+            tidyCleanAndRepair(doc);
+        if (parsed >= 0 && !source.cancelled && !source.full)
+            tidyRunDiagnostics(doc);
+        report.failed = parsed < 0 && collector.diagnostics.empty();
+    } else {
+        report.failed = true;
+    }
+    tidyBufFree(&errors);
+    tidyRelease(doc);
+
+    report.cancelled = source.cancelled;
+    report.truncated = source.full;
+    if (report.cancelled)
+        return report;
+    for (size_t i = 0; i < collector.diagnostics.size(); ++i)
+        Locate(text, lineStarts, collector.places[i].first, collector.places[i].second,
+               collector.diagnostics[i]);
+    // In the order of the page; a "previously mentioned" place stays right
+    // under the remark it belongs to (which Tidy reports just before it).
+    std::vector<CheckDiagnostic>& all = collector.diagnostics;
+    std::vector<size_t> leader(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        leader[i] = (all[i].code == PREVIOUS_LOCATION && i > 0) ? leader[i - 1] : i;
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const CheckDiagnostic& x = all[leader[a]];
+        const CheckDiagnostic& y = all[leader[b]];
+        if (x.line != y.line)
+            return x.line < y.line;
+        if (x.column != y.column)
+            return x.column < y.column;
+        return leader[a] < leader[b];
+    });
+    report.diagnostics.reserve(all.size());
+    for (size_t i : order)
+        report.diagnostics.push_back(std::move(all[i]));
+    return report;
+}

@@ -1,0 +1,287 @@
+#include "journal/journal_format.h"
+
+#include "journal/gap_text.h"
+
+#include <QtEndian>
+#include <cstring>
+#include <zlib.h>
+
+namespace journal {
+
+namespace {
+
+constexpr char kMark[8] = {'P', 'O', 'M', 'U', 'R', 'O', 'J', '1'};
+constexpr qsizetype kRecordHead = 8;
+
+enum RecordType : char { Snapshot = 'S', Edit = 'E', Facts = 'F', Caret = 'C' };
+
+quint32 ContinueCrc(quint32 start, QByteArrayView bytes)
+{
+    uLong crc = start;
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const uInt n = uInt(qMin<qsizetype>(left, 1 << 30));
+        crc = crc32(crc, data, n);
+        data += n;
+        left -= n;
+    }
+    return quint32(crc);
+}
+
+quint32 Crc(QByteArrayView bytes) { return ContinueCrc(quint32(crc32(0L, Z_NULL, 0)), bytes); }
+
+class Body {
+public:
+    explicit Body(char type, qsizetype reserve = 64)
+    {
+        bytes_.reserve(kRecordHead + 1 + reserve);
+        bytes_.resize(kRecordHead);
+        bytes_.append(type);
+    }
+    void Int(qint64 v)
+    {
+        char b[8];
+        qToLittleEndian<qint64>(v, b);
+        bytes_.append(b, 8);
+    }
+    void Byte(quint8 v) { bytes_.append(char(v)); }
+    void Text(QStringView s)
+    {
+        char b[4];
+        qToLittleEndian<quint32>(quint32(s.size()), b);
+        bytes_.append(b, 4);
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + s.size() * 2);
+        qToLittleEndian<quint16>(s.utf16(), s.size(), bytes_.data() + at);
+    }
+    void Facts(const DocumentFacts& f)
+    {
+        Byte(quint8(f.encoding));
+        Byte(quint8(f.lineEnd));
+        Text(f.savedPath);
+        Text(f.currentFile);
+    }
+    QByteArray Finish()
+    {
+        const QByteArrayView body = QByteArrayView(bytes_).sliced(kRecordHead);
+        qToLittleEndian<quint32>(quint32(body.size()), bytes_.data());
+        qToLittleEndian<quint32>(Crc(body), bytes_.data() + 4);
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+// Reads the fields of one record body; any read past its end fails the record.
+class Fields {
+public:
+    explicit Fields(QByteArrayView body) : body_(body) {}
+    bool ok() const { return ok_; }
+    bool AtEnd() const { return at_ == body_.size(); }
+    qint64 Int()
+    {
+        if (!Need(8))
+            return 0;
+        const qint64 v = qFromLittleEndian<qint64>(body_.data() + at_);
+        at_ += 8;
+        return v;
+    }
+    quint8 Byte()
+    {
+        if (!Need(1))
+            return 0;
+        return quint8(body_[at_++]);
+    }
+    QString Text()
+    {
+        if (!Need(4))
+            return {};
+        const quint32 n = qFromLittleEndian<quint32>(body_.data() + at_);
+        at_ += 4;
+        if (!Need(qsizetype(n) * 2))
+            return {};
+        QString s(qsizetype(n), Qt::Uninitialized);
+        qFromLittleEndian<quint16>(body_.data() + at_, n, s.data());
+        at_ += qsizetype(n) * 2;
+        return s;
+    }
+    bool Facts(DocumentFacts& f)
+    {
+        const quint8 encoding = Byte();
+        const quint8 lineEnd = Byte();
+        f.savedPath = Text();
+        f.currentFile = Text();
+        if (encoding > quint8(TextEncoding::Utf16BeBom) || lineEnd > quint8(LineEnd::Lf))
+            ok_ = false;
+        f.encoding = TextEncoding(encoding);
+        f.lineEnd = LineEnd(lineEnd);
+        return ok_;
+    }
+
+private:
+    bool Need(qsizetype n)
+    {
+        if (!ok_ || n < 0 || body_.size() - at_ < n)
+            ok_ = false;
+        return ok_;
+    }
+    QByteArrayView body_;
+    qsizetype at_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+QByteArrayView FileMark() { return QByteArrayView(kMark, sizeof kMark); }
+
+QByteArray SnapshotRecord(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
+                          QStringView text)
+{
+    Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size() + text.size()));
+    b.Int(lastChangeMs);
+    b.Int(caret);
+    b.Facts(facts);
+    b.Text(text);
+    return b.Finish();
+}
+
+SnapshotInPieces StartSnapshot(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
+                               qsizetype textLength)
+{
+    Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size()));
+    b.Int(lastChangeMs);
+    b.Int(caret);
+    b.Facts(facts);
+    b.Text(QStringView());
+    SnapshotInPieces s;
+    s.head = b.Finish();
+    // The text's length goes in its field and in the record's length.
+    const qsizetype bodyLength = s.head.size() - kRecordHead + textLength * 2;
+    qToLittleEndian<quint32>(quint32(bodyLength), s.head.data());
+    qToLittleEndian<quint32>(quint32(textLength), s.head.data() + s.head.size() - 4);
+    s.crc = Crc(QByteArrayView(s.head).sliced(kRecordHead));
+    return s;
+}
+
+QByteArray AddToSnapshot(SnapshotInPieces& snapshot, QStringView piece)
+{
+    QByteArray bytes(piece.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<quint16>(piece.utf16(), piece.size(), bytes.data());
+    snapshot.crc = ContinueCrc(snapshot.crc, bytes);
+    return bytes;
+}
+
+void FinishSnapshot(SnapshotInPieces& snapshot)
+{
+    qToLittleEndian<quint32>(snapshot.crc, snapshot.head.data() + 4);
+}
+
+QByteArray EditRecord(qint64 timeMs, qint64 position, qint64 removed, QStringView inserted)
+{
+    Body b(Edit, 32 + 2 * inserted.size());
+    b.Int(timeMs);
+    b.Int(position);
+    b.Int(removed);
+    b.Text(inserted);
+    return b.Finish();
+}
+
+QByteArray FactsRecord(const DocumentFacts& facts)
+{
+    Body b(Facts);
+    b.Facts(facts);
+    return b.Finish();
+}
+
+QByteArray CaretRecord(qint64 caret)
+{
+    Body b(Caret);
+    b.Int(caret);
+    return b.Finish();
+}
+
+JournalContents ReadJournal(QByteArrayView bytes)
+{
+    JournalContents out;
+    if (!bytes.startsWith(FileMark()))
+        return out;
+    qsizetype at = FileMark().size();
+    GapText text;
+    bool haveSnapshot = false;
+    bool damaged = false;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kRecordHead) {
+            damaged = true;
+            break;
+        }
+        const quint32 length = qFromLittleEndian<quint32>(bytes.data() + at);
+        const quint32 crc = qFromLittleEndian<quint32>(bytes.data() + at + 4);
+        if (length < 1 || qsizetype(length) > bytes.size() - at - kRecordHead) {
+            damaged = true;
+            break;
+        }
+        const QByteArrayView body = bytes.sliced(at + kRecordHead, length);
+        if (Crc(body) != crc) {
+            damaged = true;
+            break;
+        }
+        Fields f(body.sliced(1));
+        const char type = body[0];
+        bool applied = false;
+        if (!haveSnapshot) {
+            // Nothing means anything before the snapshot.
+            if (type == Snapshot) {
+                const qint64 time = f.Int();
+                const qint64 caret = f.Int();
+                DocumentFacts facts;
+                f.Facts(facts);
+                const QString snapshot = f.Text();
+                if (f.ok() && f.AtEnd()) {
+                    text = GapText(snapshot);
+                    out.lastChangeMs = time;
+                    out.caret = caret;
+                    out.facts = facts;
+                    haveSnapshot = applied = true;
+                }
+            }
+        } else if (type == Edit) {
+            const qint64 time = f.Int();
+            const qint64 position = f.Int();
+            const qint64 removed = f.Int();
+            const QString inserted = f.Text();
+            if (f.ok() && f.AtEnd() && text.Replace(position, removed, inserted)) {
+                out.lastChangeMs = qMax(out.lastChangeMs, time);
+                applied = true;
+            }
+        } else if (type == Facts) {
+            DocumentFacts facts;
+            if (f.Facts(facts) && f.AtEnd()) {
+                out.facts = facts;
+                applied = true;
+            }
+        } else if (type == Caret) {
+            const qint64 caret = f.Int();
+            if (f.ok() && f.AtEnd()) {
+                out.caret = caret;
+                applied = true;
+            }
+        }
+        if (!applied) {
+            damaged = true;
+            break;
+        }
+        at += kRecordHead + length;
+        ++out.records;
+    }
+    if (!haveSnapshot)
+        return JournalContents{};
+    out.text = text.ToString();
+    out.caret = qBound<qint64>(0, out.caret, out.text.size());
+    out.wholeBytes = at;
+    out.status = damaged ? JournalContents::Status::Cut : JournalContents::Status::Whole;
+    return out;
+}
+
+}  // namespace journal

@@ -1,0 +1,281 @@
+#include "journal/journal_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace journal {
+
+namespace {
+
+constexpr qsizetype kPieceChars = 1 << 16;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+void SyncFolder(const QString& file)
+{
+    const int dir = ::open(Native(QFileInfo(file).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+WriterIo PosixIo()
+{
+    WriterIo io;
+    io.write = [](int fd, const char* data, qint64 size, qint64 offset) -> qint64 {
+        return ::pwrite(fd, data, size_t(size), off_t(offset));
+    };
+    io.sync = [](int fd) { return ::fsync(fd); };
+    return io;
+}
+
+JournalWriter::JournalWriter(const QString& path, Events events, WriterIo io, int retryMs)
+    : path_(path), events_(std::move(events)), io_(std::move(io)), retryMs_(retryMs)
+{
+    thread_ = std::thread([this] { Run(); });
+}
+
+JournalWriter::~JournalWriter()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    CloseFile();
+}
+
+void JournalWriter::Push(Message m)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(m));
+    }
+    wake_.notify_one();
+}
+
+void JournalWriter::Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted)
+{
+    Push(EditMsg{timeMs, position, removed, std::move(inserted)});
+}
+void JournalWriter::Facts(const DocumentFacts& facts) { Push(FactsMsg{facts}); }
+void JournalWriter::Caret(qint64 caret) { Push(CaretMsg{caret}); }
+void JournalWriter::BeginCapture(qsizetype expectedLength) { Push(BeginMsg{expectedLength}); }
+void JournalWriter::CaptureChunk(QString text) { Push(ChunkMsg{std::move(text)}); }
+void JournalWriter::EndCapture(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs)
+{
+    Push(EndMsg{facts, caret, lastChangeMs});
+}
+void JournalWriter::Sync() { Push(SyncMsg{}); }
+
+void JournalWriter::Discard()
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        ++generation_;
+        queue_.push_back(DiscardMsg{});
+    }
+    wake_.notify_one();
+}
+
+bool JournalWriter::WaitDone(int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return queue_.empty() && !busy_; });
+}
+
+void JournalWriter::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty() && stop_)
+            return;
+        Message m = std::move(queue_.front());
+        queue_.pop_front();
+        const quint64 generation = generation_;
+        busy_ = true;
+        lock.unlock();
+        const bool ok = Handle(m);
+        lock.lock();
+        busy_ = false;
+        if (!ok && !stop_) {
+            // Keep the request first in line, unless a discard has dropped it,
+            // and try again after a while; a discard or the end wakes us early.
+            if (generation == generation_)
+                queue_.push_front(std::move(m));
+            wake_.wait_for(lock, std::chrono::milliseconds(retryMs_),
+                           [this, generation] { return stop_ || generation != generation_; });
+        }
+        if (queue_.empty())
+            done_.notify_all();
+    }
+}
+
+void JournalWriter::Failed(int error, const QString& what)
+{
+    if (!events_.fault)
+        return;
+    const Fault kind = (error == ENOSPC || error == EDQUOT) ? Fault::DiskFull : Fault::Unwritable;
+    events_.fault(kind, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool JournalWriter::WriteAll(int fd, const QByteArray& bytes, qint64 offset)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = io_.write(fd, bytes.constData() + done, bytes.size() - done, offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool JournalWriter::Append(const QByteArray& bytes)
+{
+    if (WriteAll(fd_, bytes, size_)) {
+        size_ += bytes.size();
+        unsynced_ = true;
+        return true;
+    }
+    const int error = errno;
+    // Whatever part of the record reached the file goes again; the file ends
+    // in a whole record.
+    if (::ftruncate(fd_, off_t(size_)) != 0) {
+        // The cut-off part stays; a reader stops before it.
+    }
+    Failed(error, QDir::toNativeSeparators(path_));
+    return false;
+}
+
+bool JournalWriter::WriteSnapshot(const EndMsg& end)
+{
+    const QString fresh = path_ + QStringLiteral(".new");
+    const int fd = ::open(Native(fresh).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Failed(errno, QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
+        return false;
+    }
+    // Written from the captured text's own pieces, a slice at a time, so
+    // the document is not copied whole once more.
+    SnapshotInPieces snapshot = StartSnapshot(end.facts, end.caret, end.lastChange, captured_.size());
+    const QByteArray mark = FileMark().toByteArray();
+    qint64 at = mark.size() + snapshot.head.size();
+    bool written = true;
+    for (QStringView piece : {captured_.Before(), captured_.After()}) {
+        for (qsizetype from = 0; written && from < piece.size(); from += kPieceChars) {
+            const QByteArray bytes = AddToSnapshot(snapshot, piece.sliced(from, qMin(kPieceChars, piece.size() - from)));
+            written = WriteAll(fd, bytes, at);
+            at += bytes.size();
+        }
+    }
+    FinishSnapshot(snapshot);
+    written = written && WriteAll(fd, mark + snapshot.head, 0);
+    int error = 0;
+    if (!written || io_.sync(fd) != 0)
+        error = errno;
+    else if (::rename(Native(fresh).constData(), Native(path_).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::close(fd);
+        ::unlink(Native(fresh).constData());
+        Failed(error, QDir::toNativeSeparators(path_));
+        return false;
+    }
+    SyncFolder(path_);
+    CloseFile();
+    fd_ = fd;
+    size_ = at;
+    unsynced_ = false;
+    capturing_ = false;
+    captured_.Clear();
+    if (events_.snapshotWritten)
+        events_.snapshotWritten();
+    return true;
+}
+
+void JournalWriter::CloseFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    unsynced_ = false;
+}
+
+bool JournalWriter::Handle(Message& m)
+{
+    if (auto* e = std::get_if<EditMsg>(&m)) {
+        if (fd_ >= 0 && !Append(EditRecord(e->time, e->position, e->removed, e->inserted)))
+            return false;
+        if (capturing_ && e->position < captured_.size()) {
+            // The captured text is the start of the document: the part of the
+            // edit that falls inside it applies, the rest is still to come.
+            const qsizetype removed = qMin<qint64>(e->removed, captured_.size() - e->position);
+            captured_.Replace(e->position, removed, e->inserted);
+        }
+        return true;
+    }
+    if (auto* f = std::get_if<FactsMsg>(&m))
+        return fd_ < 0 || Append(FactsRecord(f->facts));
+    if (auto* c = std::get_if<CaretMsg>(&m))
+        return fd_ < 0 || Append(CaretRecord(c->caret));
+    if (auto* begin = std::get_if<BeginMsg>(&m)) {
+        captured_ = GapText();
+        captured_.Reserve(begin->expected + begin->expected / 8 + 4096);
+        capturing_ = true;
+        return true;
+    }
+    if (auto* chunk = std::get_if<ChunkMsg>(&m)) {
+        if (capturing_)
+            captured_.Append(chunk->text);
+        chunk->text = QString();
+        return true;
+    }
+    if (auto* end = std::get_if<EndMsg>(&m))
+        return !capturing_ || WriteSnapshot(*end);
+    if (std::holds_alternative<SyncMsg>(m)) {
+        if (fd_ >= 0 && unsynced_) {
+            if (io_.sync(fd_) != 0) {
+                Failed(errno, QDir::toNativeSeparators(path_));
+                return false;
+            }
+            unsynced_ = false;
+        }
+        if (events_.synced)
+            events_.synced();
+        return true;
+    }
+    // Discard.
+    CloseFile();
+    capturing_ = false;
+    captured_.Clear();
+    ::unlink(Native(path_).constData());
+    ::unlink(Native(path_ + QStringLiteral(".new")).constData());
+    return true;
+}
+
+}  // namespace journal

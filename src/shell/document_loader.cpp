@@ -1,0 +1,262 @@
+#include "shell/document_loader.h"
+
+#include "editor/editor.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// How long a load may take before it shows its progress.
+int progressDelayMs = 500;
+constexpr int kProgressSteps = 1000;
+
+class LoadWatcher;
+
+// What the loading thread and the GUI thread share. The thread may outlive
+// the watcher (a read that blocks for ever is given up, not waited for).
+struct LoadJob {
+    QString path;
+    ReadProgress progress;
+
+    std::mutex mutex;  // guards the rest
+    LoadWatcher* watcher = nullptr;  // null once given up
+    bool finished = false;
+    LoadedDocument result;
+};
+
+void RunLoad(const std::shared_ptr<LoadJob>& job);
+
+// The GUI side of one load: the progress window, the held-back input and the
+// hand-over of the result.
+class LoadWatcher final : public QObject {
+public:
+    LoadWatcher(Editor& editor, std::shared_ptr<LoadJob> job, std::function<void(LoadedDocument&)> done)
+        : QObject(editor.form1), editor_(editor), job_(std::move(job)), done_(std::move(done))
+    {
+        editor.documentLoad = this;
+        qApp->installEventFilter(this);
+        clock_.start();
+        ticker_.setInterval(qMin(50, qMax(1, progressDelayMs)));
+        connect(&ticker_, &QTimer::timeout, this, &LoadWatcher::Tick);
+        ticker_.start();
+    }
+
+    ~LoadWatcher() override
+    {
+        Abandon();
+        delete progressWindow_.data();
+    }
+
+    // Called on the GUI thread once the loading thread has finished.
+    void Finished()
+    {
+        LoadedDocument result;
+        {
+            std::lock_guard lock(job_->mutex);
+            if (!job_->watcher)
+                return;
+            job_->watcher = nullptr;
+            result = std::move(job_->result);
+        }
+        End(result);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // Escape cancels, wherever it is pressed (Qt's own Escape of the
+        // progress window competes with the other windows' shortcuts).
+        if (progressWindow_ && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            Cancel();
+            return true;
+        }
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        // Only the progress window takes input while the file comes in: a
+        // key, a click or a menu shortcut (which goes to its action) for
+        // anything else waits. Input reaches a window first and then its
+        // widgets; it is held back at the widgets.
+        if (e->type() != QEvent::Shortcut && !watched->isWidgetType())
+            return false;
+        for (QObject* o = watched; o; o = o->parent())
+            if (progressWindow_ && o == progressWindow_)
+                return false;
+        return true;
+    }
+
+private:
+    void Tick()
+    {
+        if (!progressWindow_ && clock_.elapsed() >= progressDelayMs)
+            ShowProgress();
+        if (!progressWindow_)
+            return;
+        // Its Escape cancels without a signal of its own.
+        if (progressWindow_->wasCanceled()) {
+            Cancel();
+            return;
+        }
+        UpdateProgress();
+    }
+
+    void ShowProgress()
+    {
+        progressWindow_ = new QProgressDialog(editor_.form1);
+        progressWindow_->setObjectName(QStringLiteral("DocumentLoadProgress"));
+        progressWindow_->setWindowTitle(QStringLiteral("読み込み"));
+        progressWindow_->setLabelText(
+            QStringLiteral("%1 を読み込んでいます…").arg(DisplayPath(job_->path)));
+        auto* cancel = new QPushButton(QStringLiteral("キャンセル"), progressWindow_);
+        cancel->setObjectName(QStringLiteral("CancelLoad"));
+        progressWindow_->setCancelButton(cancel);
+        progressWindow_->setWindowModality(Qt::WindowModal);
+        progressWindow_->setAutoReset(false);
+        progressWindow_->setAutoClose(false);
+        progressWindow_->setMinimumDuration(0);
+        progressWindow_->setRange(0, kProgressSteps);
+        connect(progressWindow_, &QProgressDialog::canceled, this, &LoadWatcher::Cancel);
+        // Escape hides the window without a canceled signal.
+        connect(progressWindow_, &QDialog::rejected, this, &LoadWatcher::Cancel);
+        UpdateProgress();
+        progressWindow_->show();
+        progressWindow_->activateWindow();
+        cancel->setFocus();
+    }
+
+    void UpdateProgress()
+    {
+        const qint64 total = job_->progress.bytesTotal;
+        const qint64 read = job_->progress.bytesRead;
+        if (total <= 0 || read >= total) {
+            // A file that does not tell its size, or one being decoded: a
+            // bar that only shows work.
+            progressWindow_->setRange(0, 0);
+            return;
+        }
+        progressWindow_->setRange(0, kProgressSteps);
+        progressWindow_->setValue(int(kProgressSteps * read / total));
+    }
+
+    // The user gave up: the loading thread stops at its next step, or is
+    // left to itself if it is stuck in a read.
+    void Cancel()
+    {
+        if (ended_)
+            return;
+        job_->progress.cancelled = true;
+        Abandon();
+        LoadedDocument result;
+        result.read.cancelled = true;
+        End(result);
+    }
+
+    void Abandon()
+    {
+        std::lock_guard lock(job_->mutex);
+        job_->progress.cancelled = true;
+        job_->watcher = nullptr;
+    }
+
+    void End(LoadedDocument& result)
+    {
+        ended_ = true;
+        ticker_.stop();
+        qApp->removeEventFilter(this);
+        // Possibly inside the progress window's own canceled signal: it
+        // goes once that has returned.
+        if (progressWindow_) {
+            progressWindow_->hide();
+            progressWindow_->deleteLater();
+        }
+        auto done = std::move(done_);
+        deleteLater();
+        if (editor_.documentLoad == this)
+            editor_.documentLoad = nullptr;
+        if (done)
+            done(result);
+    }
+
+    Editor& editor_;
+    std::shared_ptr<LoadJob> job_;
+    std::function<void(LoadedDocument&)> done_;
+    QElapsedTimer clock_;
+    QTimer ticker_;
+    QPointer<QProgressDialog> progressWindow_;
+    bool ended_ = false;
+};
+
+void RunLoad(const std::shared_ptr<LoadJob>& job)
+{
+    LoadedDocument result;
+    result.read = ReadDocumentFile(job->path, &job->progress);
+    std::lock_guard lock(job->mutex);
+    job->finished = true;
+    if (!job->watcher)
+        return;  // given up: what was read goes with this thread
+    job->result = std::move(result);
+    QMetaObject::invokeMethod(job->watcher, [watcher = job->watcher] { watcher->Finished(); },
+                              Qt::QueuedConnection);
+}
+
+}  // namespace
+
+QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<void(LoadedDocument&)> done)
+{
+    auto job = std::make_shared<LoadJob>();
+    job->path = path;
+    auto* watcher = new LoadWatcher(editor, job, std::move(done));
+    job->watcher = watcher;
+    std::thread([job] { RunLoad(job); }).detach();
+    return watcher;
+}
+
+LoadedDocument LoadDocument(Editor& editor, const QString& path)
+{
+    std::optional<LoadedDocument> loaded;
+    QEventLoop loop;
+    QPointer<QObject> watcher = StartDocumentLoad(editor, path, [&](LoadedDocument& result) {
+        loaded = std::move(result);
+        loop.quit();
+    });
+    if (!loaded)
+        loop.exec();
+    if (!loaded) {
+        // The program is ending and left this loop: the load is given up
+        // and must not call back into this finished frame.
+        delete watcher.data();
+        LoadedDocument given;
+        given.read.cancelled = true;
+        return given;
+    }
+    return std::move(*loaded);
+}
+
+void SetDocumentLoadProgressDelay(int ms) { progressDelayMs = ms; }
+
+bool DocumentLoading(const Editor& editor) { return !editor.documentLoad.isNull(); }
