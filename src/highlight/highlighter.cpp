@@ -19,9 +19,9 @@ constexpr int kClassProperty = QTextFormat::UserProperty + 1;
 }  // namespace
 
 Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
-    : QObject(parent), text_(text), states_(states), scheme_(ColorScheme::For(text.BackColor()))
+    : QObject(parent), text_(text), viewport_(text.viewport()), states_(states), scheme_(ColorScheme::For(text.BackColor()))
 {
-    text_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     text_.installEventFilter(this);
     // The states see each edit first (they were connected first).
     connect(text_.document(), &QTextDocument::contentsChange, this, &Highlighter::OnContentsChange);
@@ -172,7 +172,7 @@ HtmlClass Highlighter::ClassAt(int widgetPosition) const
 
 bool Highlighter::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == text_.viewport() && e->type() == QEvent::Paint && enabled_)
+    if (watched == viewport_ && e->type() == QEvent::Paint && enabled_)
         PrepareVisible();
     else if (watched == &text_ && e->type() == QEvent::PaletteChange)
         UpdateScheme();

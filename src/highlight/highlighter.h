@@ -47,6 +47,9 @@ private:
     void OnAdvanced(int knownBlocks);
 
     TextArea& text_;
+    // The text area's viewport, kept so that events the viewport sends while the
+    // text area is being destroyed are recognised without calling into it.
+    QWidget* const viewport_;
     HtmlStates& states_;
     bool enabled_ = false;
     ColorScheme scheme_;

@@ -37,14 +37,14 @@ int Digits(int n)
 
 }  // namespace
 
-LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
+LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text), viewport_(text.viewport())
 {
     setObjectName(QStringLiteral("LineNumbers"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
     text_.installEventFilter(this);
     // The viewport's size is settled after the text area's own resize.
-    text_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(&text_, &QPlainTextEdit::updateRequest, this, &LineNumberGutter::OnUpdateRequest);
     connect(&text_, &QPlainTextEdit::blockCountChanged, this, [this] {
         // The numbers below the change move.
@@ -167,7 +167,7 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
 
 bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == text_.viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) {
+    if (watched == viewport_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) {
         if (shown_)
             Place();
     } else if (watched == &text_) {

@@ -31,6 +31,9 @@ private:
     void UpdateLine(int blockNumber);
 
     TextArea& text_;
+    // The text area's viewport, kept so that events the viewport sends while the
+    // text area is being destroyed are recognised without calling into it.
+    QWidget* const viewport_;
     bool shown_ = false;
     int digits_ = 0;
     int caretBlock_ = 0;
