@@ -3,7 +3,9 @@
 // style and a last line without a break gains one in that style. The only
 // save that may fail is one of bytes that cannot be held (a broken UTF-16 unit
 // with a byte below 0x80), and it must then name a place in the text.
+// ISO-2022-JP may drop escape sequences that change nothing.
 #include "document/document_codec.h"
+#include "document/iso2022jp.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -92,14 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const DecodedDocument doc = DecodeDocument(file);
     if (DetectEncoding(file) != doc.encoding)
         Fail("reading chose another encoding than DetectEncoding", file, QByteArray());
-    const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
+    Iso2022JpEscapes escapes;
+    if (doc.encoding == TextEncoding::Iso2022Jp)
+        DecodeIso2022Jp(file, &escapes);
+    const EncodedDocument saved = EncodeDocument(doc, doc.encoding, &escapes);
     const bool utf16 = doc.encoding == TextEncoding::Utf16LeBom || doc.encoding == TextEncoding::Utf16BeBom;
     if (!saved.ok()) {
         if (!utf16 || saved.unencodableAt > doc.text.size())
             Fail("the save failed", file, saved.bytes);
         return 0;
     }
-    if (saved.bytes != PredictedBytes(file, doc.encoding))
-        Fail("the save differs from the file", file, saved.bytes);
+    if (saved.bytes != PredictedBytes(file, doc.encoding)) {
+        // ISO-2022-JP writes an escape sequence only where a character needs
+        // it: escapes that change nothing are not kept, the text is.
+        if (doc.encoding != TextEncoding::Iso2022Jp
+            || DecodeDocument(saved.bytes, TextEncoding::Iso2022Jp).text != doc.text)
+            Fail("the save differs from the file", file, saved.bytes);
+    }
     return 0;
 }
