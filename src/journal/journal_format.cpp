@@ -51,6 +51,9 @@ public:
         char b[4];
         qToLittleEndian<quint32>(quint32(s.size()), b);
         bytes_.append(b, 4);
+        // An empty text may have no storage at all (a null pointer to copy from).
+        if (s.isEmpty())
+            return;
         const qsizetype at = bytes_.size();
         bytes_.resize(at + s.size() * 2);
         qToLittleEndian<quint16>(s.utf16(), s.size(), bytes_.data() + at);
