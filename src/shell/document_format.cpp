@@ -52,6 +52,7 @@ void ShowDocumentFormat(Editor& editor)
     const SharedState& state = editor.state;
     MainWindow& form1 = editor.MainForm();
     form1.Status().ShowFormat(state.DocumentEncoding, state.DocumentLineEnd);
+    form1.ShowDocumentState();
     for (const EncodingItems& items : kEncodingItems) {
         Tick(form1, items.saveItem, state.DocumentEncoding == items.encoding);
         Tick(form1, items.newItem, state.NewEncoding == items.encoding);

@@ -51,7 +51,10 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     editor_.mainWidget = this;
     editor_.createPalette = [this](bool show) {
         auto* palette = new ToolPalette(editor_, this, show);
-        connect(palette, &ToolPalette::keyClicked, this, [this](const QString& key) { RunPaletteKey(editor_, key); });
+        connect(palette, &ToolPalette::keyClicked, this, [this](const QString& key) {
+            RunPaletteKey(editor_, key);
+            ShowDocumentState();
+        });
         return palette;
     };
     editor_.paletteSwitched = [this] { ShowViewTicks(); };
@@ -68,7 +71,10 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     editor_.text1 = text1_;
     text1_->SetText(QStringLiteral(
         "<HTML>\r\n<HEAD>\r\n\r\n</HEAD>\r\n<BODY>\r\n\r\n\r\n</BODY>\r\n</HTML>\r\n"));
-    connect(text1_, &QPlainTextEdit::textChanged, this, [this] { UpdateUndoState(editor_); });
+    connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+        UpdateUndoState(editor_);
+        ShowDocumentState();
+    });
     connect(text1_, &TextArea::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
         HandleTextKeyDown(editor_, key, mods);
     });
@@ -146,6 +152,7 @@ void MainWindow::BuildMenus()
             const Command run = row.run;
             connect(action, &QAction::triggered, this, [this, run, checkable = row.checkable] {
                 run(editor_);
+                ShowDocumentState();
                 // The View menu's ticks follow the state the command left.
                 if (checkable)
                     ShowViewTicks();
@@ -184,7 +191,10 @@ void MainWindow::BuildToolbar()
         action->setData(key);
         if (QWidget* button = toolbar1_->widgetForAction(action))
             button->setAccessibleName(tooltip.isEmpty() ? key : tooltip);
-        connect(action, &QAction::triggered, this, [this, key] { RunMainToolbarKey(editor_, key); });
+        connect(action, &QAction::triggered, this, [this, key] {
+            RunMainToolbarKey(editor_, key);
+            ShowDocumentState();
+        });
     }
     undoButton_ = toolbar1_->findChild<QAction*>(QStringLiteral("undo"));
     undoButton_->setEnabled(false);
@@ -202,6 +212,13 @@ bool MainWindow::IsMenuTicked(const QString& name) const
 {
     const QAction* action = MenuAction(name);
     return action && action->isChecked();
+}
+
+void MainWindow::ShowDocumentState()
+{
+    // The window caption stays fixed; the file and its state show here.
+    if (status_)
+        status_->ShowDocument(editor_.state.SavedPath, editor_.state.Modified == 1);
 }
 
 void MainWindow::ShowViewTicks()

@@ -23,6 +23,8 @@ public:
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
     StatusBar& Status() const { return *status_; }
+    // Shows the document's file and whether it is modified in the status bar.
+    void ShowDocumentState();
     // Source colours, line numbers, tag marks and end-tag completion of Text1.
     SourceView& Source() const { return *source_; }
 

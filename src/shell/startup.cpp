@@ -43,4 +43,5 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
     LoadSettings(editor);
     state.ToolboxOn = 1;
     state.FindDirection = 1;
+    editor.MainForm().ShowDocumentState();
 }

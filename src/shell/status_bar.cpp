@@ -1,10 +1,23 @@
 #include "shell/status_bar.h"
 
+#include "document/document_io.h"
+
+#include <QFileInfo>
 #include <QLabel>
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("StatusBar"));
+    // Normal widgets stand at the left, before the permanent ones.
+    file_ = new QLabel(this);
+    file_->setObjectName(QStringLiteral("FileLabel"));
+    file_->setAccessibleName(QStringLiteral("ファイル名"));
+    file_->setContentsMargins(4, 0, 8, 0);
+    addWidget(file_);
+    modified_ = new QLabel(this);
+    modified_->setObjectName(QStringLiteral("ModifiedLabel"));
+    modified_->setAccessibleName(QStringLiteral("変更の有無"));
+    addWidget(modified_);
     // Permanent widgets stand at the right, in the order added.
     caret_ = AddLabel(QStringLiteral("CaretLabel"), QStringLiteral("カーソル位置"));
     lineEnd_ = AddLabel(QStringLiteral("LineEndLabel"), QStringLiteral("改行コード"));
@@ -18,6 +31,22 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     caret_->setAutoFillBackground(true);
     ShowCaret(1, 1);
     ShowFormat(TextEncoding::Cp932, LineEnd::CrLf);
+    shownPath_ = QStringLiteral("\n");  // differs from every path, so the first call shows
+    ShowDocument(QString(), false);
+}
+
+void StatusBar::ShowDocument(const QString& savedPath, bool modified)
+{
+    if (savedPath != shownPath_) {
+        shownPath_ = savedPath;
+        const QString shown = DisplayPath(savedPath);
+        file_->setText(savedPath.isEmpty() ? QStringLiteral("（無題）") : QFileInfo(shown).fileName());
+        file_->setToolTip(shown);
+    }
+    if (modified != shownModified_ || file_->text().isEmpty()) {
+        shownModified_ = modified;
+        modified_->setText(modified ? QStringLiteral("変更あり") : QString());
+    }
 }
 
 QLabel* StatusBar::AddLabel(const QString& name, const QString& accessibleName)

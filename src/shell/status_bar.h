@@ -15,16 +15,25 @@ public:
     explicit StatusBar(QWidget* parent = nullptr);
 
     void ShowFormat(TextEncoding encoding, LineEnd lineEnd);
+    // At the left: the document's file name ("（無題）" without a file, the
+    // full path as its tooltip) and "変更あり" while it has unsaved changes.
+    void ShowDocument(const QString& savedPath, bool modified);
     // Line and column from 1.
     void ShowCaret(int line, int column);
 
     QLabel& EncodingLabel() const { return *encoding_; }
     QLabel& LineEndLabel() const { return *lineEnd_; }
     QLabel& CaretLabel() const { return *caret_; }
+    QLabel& FileLabel() const { return *file_; }
+    QLabel& ModifiedLabel() const { return *modified_; }
 
 private:
     QLabel* AddLabel(const QString& name, const QString& accessibleName);
 
+    QLabel* file_ = nullptr;
+    QLabel* modified_ = nullptr;
+    QString shownPath_;
+    bool shownModified_ = false;
     QLabel* caret_ = nullptr;
     QLabel* lineEnd_ = nullptr;
     QLabel* encoding_ = nullptr;

@@ -117,6 +117,7 @@ private slots:
     void saveInEachEncodingAndStyle();
     void lineEndChangeIsOneUndoableStep();
     void statusBarThroughARunOfUse();
+    void statusBarShowsTheFileAndItsChanges();
     void statusBarCanBeHidden();
     void formatSettings_data();
     void formatSettings();
@@ -441,6 +442,48 @@ void DocumentFormatTest::statusBarThroughARunOfUse()
     QCOMPARE(Label(f, "LineEndLabel"), u"LF"_qs);
     QCOMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
     QVERIFY(!f.form1().MenuAction(ReopenItem(std::nullopt))->isEnabled());
+}
+
+void DocumentFormatTest::statusBarShowsTheFileAndItsChanges()
+{
+    const QString path = Path(QStringLiteral("ページ.htm"));
+    WriteBytes(path, "<p>a</p>\r\n");
+    EditorFixture f;
+    f.Start();
+    StatusBar& bar = f.form1().Status();
+    const QString caption = f.form1().windowTitle();
+    // At the left of the bar, before the format labels.
+    QVERIFY(bar.FileLabel().x() < bar.ModifiedLabel().x());
+    QVERIFY(bar.ModifiedLabel().x() < bar.CaretLabel().x());
+    QCOMPARE(bar.FileLabel().text(), u"（無題）"_qs);
+    QCOMPARE(bar.ModifiedLabel().text(), QString());
+
+    QTest::keyClicks(&f.text1(), QStringLiteral("x"));
+    QCOMPARE(bar.ModifiedLabel().text(), u"変更あり"_qs);
+
+    f.platform.AnswerMessage(MessageAnswer::No);
+    f.platform.AnswerOpenFile(path);
+    f.Trigger(QStringLiteral("開く"));
+    QCOMPARE(bar.FileLabel().text(), u"ページ.htm"_qs);
+    QCOMPARE(bar.FileLabel().toolTip(), path);
+    QCOMPARE(bar.ModifiedLabel().text(), QString());
+    QTest::keyClicks(&f.text1(), QStringLiteral("y"));
+    QCOMPARE(bar.ModifiedLabel().text(), u"変更あり"_qs);
+    f.Trigger(QStringLiteral("上書き保存"));
+    QCOMPARE(bar.ModifiedLabel().text(), QString());
+
+    const QString other = Path(QStringLiteral("other.htm"));
+    QTest::keyClicks(&f.text1(), QStringLiteral("z"));
+    f.platform.AnswerSaveFile(other);
+    f.Trigger(QStringLiteral("保存"));
+    QCOMPARE(bar.FileLabel().text(), u"other.htm"_qs);
+    QCOMPARE(bar.ModifiedLabel().text(), QString());
+
+    f.Trigger(QStringLiteral("新作"));
+    QCOMPARE(bar.FileLabel().text(), u"（無題）"_qs);
+    QCOMPARE(bar.FileLabel().toolTip(), QString());
+    // The caption stays as it is throughout.
+    QCOMPARE(f.form1().windowTitle(), caption);
 }
 
 void DocumentFormatTest::statusBarCanBeHidden()
