@@ -118,7 +118,14 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
     QCOMPARE(f.state().Modified, 0);
     QVERIFY(f.state().SavedPath.isEmpty());
     QVERIFY(f.platform.messages.isEmpty());
-    QVERIFY2(PeakMemoryMiB() < 1200, qPrintable(QString::number(PeakMemoryMiB())));
+    // The read stops at the size limit. AddressSanitizer holds freed memory
+    // back and keeps shadow memory besides, so its builds get more room.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 kBoundMiB = 2400;
+#else
+    constexpr qint64 kBoundMiB = 1200;
+#endif
+    QVERIFY2(PeakMemoryMiB() < kBoundMiB, qPrintable(QString::number(PeakMemoryMiB())));
 }
 
 void StartupFaultsTest::cancellingTheStartupRead_data()
