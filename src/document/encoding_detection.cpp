@@ -1,5 +1,6 @@
 #include "document/encoding_detection.h"
 
+#include "document/codec_internal.h"
 #include "document/iso2022jp.h"
 
 #include <iconv.h>
@@ -193,45 +194,6 @@ Reading readEucJp(QByteArrayView bytes)
     return reading;
 }
 
-enum class Utf8Kind { Ascii, Valid, Invalid };
-
-Utf8Kind readUtf8(QByteArrayView bytes)
-{
-    const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
-    const uchar* const end = p + bytes.size();
-    bool nonAscii = false;
-    while ((p = skipAscii(p, end)) < end) {
-        nonAscii = true;
-        const uchar b = *p;
-        int length = 0;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            cp = b & 0x07;
-        } else {
-            return Utf8Kind::Invalid;
-        }
-        if (end - p < length)
-            return Utf8Kind::Invalid;
-        for (int k = 1; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return Utf8Kind::Invalid;
-            cp = cp << 6 | (p[k] & 0x3F);
-        }
-        if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)))
-            || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return Utf8Kind::Invalid;
-        p += length;
-    }
-    return nonAscii ? Utf8Kind::Valid : Utf8Kind::Ascii;
-}
-
 bool isSevenBit(QByteArrayView bytes)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
@@ -273,9 +235,9 @@ bool DecodesCleanly(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8:
-        return readUtf8(bytes) != Utf8Kind::Invalid;
+        return codec::checkUtf8(bytes) != codec::Utf8Result::Invalid;
     case TextEncoding::Utf8Bom:
-        return readUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes) != Utf8Kind::Invalid;
+        return codec::checkUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes) != codec::Utf8Result::Invalid;
     case TextEncoding::Utf16LeBom:
     case TextEncoding::Utf16BeBom: {
         // Pairs of units with their surrogates matched.
@@ -311,8 +273,8 @@ TextEncoding DecideEncoding(QByteArrayView bytes)
     if (bytes.startsWith("\xFE\xFF"))
         return TextEncoding::Utf16BeBom;
 
-    const Utf8Kind utf8 = readUtf8(bytes);
-    if (utf8 == Utf8Kind::Valid)
+    const codec::Utf8Result utf8 = codec::checkUtf8(bytes);
+    if (utf8 == codec::Utf8Result::Valid)
         return TextEncoding::Utf8;
 
     // UTF-16 without its mark is not read from a declaration: such a
@@ -322,7 +284,7 @@ TextEncoding DecideEncoding(QByteArrayView bytes)
         && DecodesCleanly(bytes, *declaration.encoding))
         return *declaration.encoding;
 
-    if (utf8 == Utf8Kind::Ascii) {
+    if (utf8 == codec::Utf8Result::Ascii) {
         if (holdsIso2022JpEscape(bytes) && DecodesAsIso2022Jp(bytes))
             return TextEncoding::Iso2022Jp;
         return TextEncoding::Cp932;
