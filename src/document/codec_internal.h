@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 
 #include <vector>
 
@@ -26,6 +27,24 @@ inline constexpr const char* kHostUtf16 = "UTF-16LE";
 #else
 inline constexpr const char* kHostUtf16 = "UTF-16BE";
 #endif
+
+// The first byte at or after p that is 0x80 or above, or end; plain ASCII is
+// skipped eight bytes at a time.
+inline const uchar* skipAscii(const uchar* p, const uchar* end)
+{
+    if (p < end && *p >= 0x80)
+        return p;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
 
 inline const char* iconvName(TextEncoding encoding)
 {

@@ -59,22 +59,6 @@ qsizetype narrow(const wchar_t* from, qsizetype count, char16_t* to)
     return d - to;
 }
 
-// The number of bytes below 0x80 at the start of [from, end).
-qsizetype asciiPrefix(const char* from, const char* end)
-{
-    const char* p = from;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-        p += 8;
-    }
-    while (p < end && uchar(*p) < 0x80)
-        ++p;
-    return p - from;
-}
-
 }  // namespace
 
 // iconv writes UCS-4 (its own form, so it needs one conversion step rather
@@ -106,7 +90,8 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
     const bool asciiAsItself = encoding != TextEncoding::Iso2022Jp;
     while (in < end) {
         if (asciiAsItself) {
-            const qsizetype ascii = asciiPrefix(in, end);
+            const auto* from = reinterpret_cast<const uchar*>(in);
+            const qsizetype ascii = skipAscii(from, reinterpret_cast<const uchar*>(end)) - from;
             char16_t* d = unitsOf(out) + used;
             for (qsizetype k = 0; k < ascii; ++k)
                 d[k] = uchar(in[k]);

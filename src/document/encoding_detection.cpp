@@ -120,22 +120,6 @@ bool isUtf16Bom(TextEncoding encoding)
     return encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
 }
 
-inline const uchar* skipAscii(const uchar* p, const uchar* end)
-{
-    if (p < end && *p >= 0x80)
-        return p;
-    while (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-        p += 8;
-    }
-    while (p < end && *p < 0x80)
-        ++p;
-    return p;
-}
-
 Reading readCp932(QByteArrayView bytes)
 {
     const Tables& t = tables();
@@ -146,7 +130,7 @@ Reading readCp932(QByteArrayView bytes)
     while (p < end) {
         const uchar b = *p;
         if (b < 0x80) {
-            p = skipAscii(p + 1, end);
+            p = codec::skipAscii(p + 1, end);
             continue;
         }
         if (b >= 0xA1 && b <= 0xDF) {
@@ -177,7 +161,7 @@ Reading readEucJp(QByteArrayView bytes)
     Reading reading;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
-    while ((p = skipAscii(p, end)) < end) {
+    while ((p = codec::skipAscii(p, end)) < end) {
         const uchar b = *p;
         if (b == 0x8E && end - p >= 2 && t.eucKana[p[1]]) {
             ++reading.unusual;  // half-width katakana
@@ -198,7 +182,7 @@ bool isSevenBit(QByteArrayView bytes)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
-    return skipAscii(p, end) == end;
+    return codec::skipAscii(p, end) == end;
 }
 
 bool holdsIso2022JpEscape(QByteArrayView bytes)
