@@ -165,6 +165,7 @@ void TextArea::SetDocument(DocumentText document)
     lineEnd_ = document.lineEnd;
     finalBreak_ = document.finalBreak;
     QTextDocument* doc = this->document();
+    emit documentComing(int(QStringView(document.text).count(QChar(kLineBreak))) + 1);
     // The document's own setPlainText: the widget's would set the character
     // format of the whole text once more, a second pass over every line.
     doc->setPlainText(document.text);

@@ -89,6 +89,11 @@ public:
 
 
 signals:
+    // A new document of this many lines is about to be set. What changes the
+    // text's width for it (the line-number gutter) does so now, while the old
+    // text is still in place: a width change afterwards would make the widget
+    // lay out every line of the new one.
+    void documentComing(int lineCount);
     // Raised before the text area handles the key itself.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // Pointer position over the text area, in twips from its left edge.

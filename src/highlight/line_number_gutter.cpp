@@ -52,6 +52,7 @@ LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
         if (shown_)
             update();
     });
+    connect(&text_, &TextArea::documentComing, this, &LineNumberGutter::GrowFor);
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberGutter::OnCaretMoved);
 }
 
@@ -72,7 +73,9 @@ int LineNumberGutter::WidthForDigits() const
     return kPaddingLeft + text_.fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + kPaddingRight;
 }
 
-void LineNumberGutter::UpdateWidth()
+void LineNumberGutter::UpdateWidth() { GrowFor(text_.document()->blockCount()); }
+
+void LineNumberGutter::GrowFor(int lineCount)
 {
     if (!shown_) {
         text_.SetLeftMargin(0);
@@ -81,7 +84,7 @@ void LineNumberGutter::UpdateWidth()
     // The gutter only grows: a change of its width changes the text's, which
     // makes the widget lay out every line afresh, so a document that shrinks
     // or is replaced by a shorter one keeps the width it had.
-    const int digits = qMax(kMinimumDigits, Digits(text_.document()->blockCount()));
+    const int digits = qMax(kMinimumDigits, Digits(lineCount));
     if (digits <= digits_)
         return;
     digits_ = digits;

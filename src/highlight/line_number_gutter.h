@@ -25,6 +25,8 @@ protected:
 
 private:
     void UpdateWidth();
+    // Makes room for lineCount lines (it never shrinks).
+    void GrowFor(int lineCount);
     void Place();
     void OnUpdateRequest(const QRect& rect, int dy);
     void OnCaretMoved();
