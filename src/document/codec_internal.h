@@ -110,6 +110,10 @@ inline char16_t holderFor(uchar byte) { return char16_t(kHolderBase + byte); }
 inline bool isWritableHolder(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 inline char holderByte(char16_t c) { return char(c - kHolderBase); }
 
+// U+FDD0 and U+FDD1, which the text area takes for line breaks wherever they
+// stand; reading holds their bytes instead.
+inline bool isFrameMark(char32_t c) { return c == 0xFDD0 || c == 0xFDD1; }
+
 inline char16_t* unitsOf(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
 
 // What a writer is given: the lined text with its marks and breaks.
@@ -155,9 +159,12 @@ inline QStringView breakAt(const WriteInput& in, quint16 mark)
 // that does not start a character becomes a holder, or with strict makes the
 // whole decoding fail.
 bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out);
-// Decodes CP932 into out by table, noting in codes (index, code) each
-// character written with a code that is not its usual one.
-void decodeCp932(QByteArrayView bytes, QString& out, std::vector<TextMark>& codes);
+// Decodes CP932 by table (charTable(Cp932) with its pairChar, which is there
+// unless glibc lacks CP932) to begin, at most one unit per byte, noting in
+// codes (index from begin, code) each character written with a code that is
+// not its usual one. Returns the units written.
+qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* begin,
+                           std::vector<TextMark>& codes);
 EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding);
 
 // --- codec_unicode.cpp
@@ -168,8 +175,10 @@ Utf8Result checkUtf8(QByteArrayView bytes);
 // Decodes UTF-8 into out; bytes that are not part of a well-formed character
 // become holders.
 void decodeUtf8(QByteArrayView bytes, QString& out);
-// Decodes UTF-8 into out when it is well-formed; else leaves out empty.
-Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out);
+// Decodes well-formed UTF-8 to `to`, at most one unit per byte, moving `to`
+// past what it wrote; stops at the first byte that is not part of a
+// well-formed character and gives Invalid.
+Utf8Result decodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to);
 // Decodes UTF-16 (after its mark).
 void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
 EncodedDocument encodeUtf8(const WriteInput& in, bool bom);

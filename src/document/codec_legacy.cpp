@@ -146,15 +146,9 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
     return true;
 }
 
-void decodeCp932(QByteArrayView bytes, QString& out, std::vector<TextMark>& codes)
+qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* const begin,
+                           std::vector<TextMark>& codes)
 {
-    const CharTable& table = charTable(TextEncoding::Cp932);
-    if (table.pairChar.empty()) {
-        decodeWithIconv(bytes, TextEncoding::Cp932, false, out);
-        return;
-    }
-    out.resize(bytes.size());  // at most one unit per byte
-    char16_t* const begin = unitsOf(out);
     char16_t* to = begin;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
@@ -195,7 +189,7 @@ void decodeCp932(QByteArrayView bytes, QString& out, std::vector<TextMark>& code
         *to++ = single ? single : holderFor(b);
         ++p;
     }
-    out.resize(to - begin);
+    return to - begin;
 }
 
 namespace {

@@ -65,6 +65,16 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
             ok = false;
         if (ok && length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
             ok = false;
+        if (ok && length == 3 && isFrameMark(cp)) {
+            // Well-formed, but the text area would take it for a line break:
+            // it is held byte by byte and so written back as it was.
+            nonAscii = true;
+            if constexpr (Write)
+                for (int k = 0; k < 3; ++k)
+                    *to++ = holderFor(p[k]);
+            p += 3;
+            continue;
+        }
         if (!ok) {
             if constexpr (!Hold)
                 return Utf8Result::Invalid;
@@ -134,15 +144,7 @@ void decodeUtf8(QByteArrayView bytes, QString& out)
     out.resize(to - begin);
 }
 
-Utf8Result decodeStrictUtf8(QByteArrayView bytes, QString& out)
-{
-    out.resize(bytes.size());
-    char16_t* const begin = unitsOf(out);
-    char16_t* to = begin;
-    const Utf8Result result = walkUtf8<true, false>(bytes, to);
-    out.resize(result == Utf8Result::Invalid ? 0 : to - begin);
-    return result;
-}
+Utf8Result decodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to) { return walkUtf8<true, false>(bytes, to); }
 
 // A surrogate unit without its partner and an odd last byte are kept byte by
 // byte, as holders; their bytes below 0x80 give U+DC00..U+DC7F, which no
@@ -161,7 +163,7 @@ void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
     qsizetype i = 0;
     for (; i + 1 < n; i += 2) {
         const char16_t unit = unitAt(i);
-        if (!QChar::isSurrogate(unit)) {
+        if (!QChar::isSurrogate(unit) && !isFrameMark(unit)) {
             *to++ = unit;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "document/document_codec.h"
 
 #include "document/codec_internal.h"
+#include "document/codec_pieces.h"
 #include "document/encoding_detection.h"
 #include "document/iso2022jp.h"
 
@@ -13,9 +14,73 @@
 
 namespace {
 
-using codec::unitsOf;
-
 bool startsWith(QByteArrayView bytes, QByteArrayView mark) { return bytes.startsWith(mark); }
+
+// What decoding and lining up one piece gave.
+struct Piece {
+    codec::Utf8Result utf8 = codec::Utf8Result::Ascii;
+    std::vector<TextMark> codes;  // from the lined piece's start
+    LineBreaks breaks;            // likewise
+};
+
+// Decodes bytes into doc.text piece by piece, each piece lined up as soon as
+// it is decoded, on the thread that decoded it; then the pieces' breaks and
+// codes are joined and the lining up finished. decode(piece, to, result)
+// writes the piece's units at to, notes its codes and its UTF-8 verdict in
+// result and returns the units written. Gives the UTF-8 verdict of the whole.
+template <typename Decode>
+codec::Utf8Result DecodeLined(QByteArrayView bytes, DecodedDocument& doc, Decode&& decode)
+{
+    auto pieces = codec::decodeInPieces<Piece>(bytes, doc.text, [&decode](QByteArrayView bytes, char16_t* to, Piece& piece) {
+        const qsizetype units = decode(bytes, to, piece);
+        if (piece.utf8 == codec::Utf8Result::Invalid)
+            return qsizetype(0);
+        return LineUpUnits(to, units, piece.breaks, piece.codes);
+    });
+    codec::Utf8Result utf8 = codec::Utf8Result::Ascii;
+    for (const auto& [at, piece] : pieces) {
+        if (piece.utf8 == codec::Utf8Result::Invalid) {
+            doc.text.clear();
+            return codec::Utf8Result::Invalid;
+        }
+        if (piece.utf8 == codec::Utf8Result::Valid)
+            utf8 = codec::Utf8Result::Valid;
+    }
+    LineBreaks breaks;
+    std::vector<TextMark> codes;
+    for (auto& [at, piece] : pieces) {
+        for (auto [from, into] : {std::pair{&piece.breaks.crLf, &breaks.crLf}, std::pair{&piece.breaks.lf, &breaks.lf},
+                                  std::pair{&piece.breaks.paragraph, &breaks.paragraph}})
+            for (qsizetype index : *from)
+                into->push_back(at + index);
+        for (const TextMark& code : piece.codes)
+            codes.push_back({at + code.index, code.value});
+    }
+    FinishLineUp(doc, std::move(breaks), codes, true);
+    return utf8;
+}
+
+codec::Utf8Result DecodeStrictUtf8(QByteArrayView bytes, DecodedDocument& doc)
+{
+    return DecodeLined(bytes, doc, [](QByteArrayView bytes, char16_t* to, Piece& piece) {
+        char16_t* const start = to;
+        piece.utf8 = codec::decodeStrictUtf8Piece(bytes, to);
+        return to - start;
+    });
+}
+
+void DecodeCp932(QByteArrayView bytes, DecodedDocument& doc)
+{
+    const codec::CharTable& table = codec::charTable(TextEncoding::Cp932);
+    if (table.pairChar.empty()) {
+        codec::decodeWithIconv(bytes, TextEncoding::Cp932, false, doc.text);
+        LineUp(doc, {}, true);
+        return;
+    }
+    DecodeLined(bytes, doc, [&table](QByteArrayView bytes, char16_t* to, Piece& piece) {
+        return codec::decodeCp932Piece(table, bytes, to, piece.codes);
+    });
+}
 
 }  // namespace
 
@@ -26,9 +91,8 @@ DecodedDocument DecodeDocument(QByteArrayView bytes)
     // Most files are UTF-8 without a mark: checking and reading them is one
     // pass. The answer is DetectEncoding's, which takes such bytes as UTF-8.
     DecodedDocument doc;
-    if (codec::decodeStrictUtf8(bytes, doc.text) == codec::Utf8Result::Valid) {
+    if (DecodeStrictUtf8(bytes, doc) == codec::Utf8Result::Valid) {
         doc.encoding = TextEncoding::Utf8;
-        LineUp(doc, {}, true);
         doc.text.squeeze();
         return doc;
     }
@@ -39,7 +103,6 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
 {
     DecodedDocument doc;
     doc.encoding = encoding;
-    std::vector<TextMark> codes;
     switch (encoding) {
     case TextEncoding::Utf8Bom:
         if (startsWith(bytes, "\xEF\xBB\xBF"))
@@ -62,11 +125,14 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
         codec::decodeUtf16(bytes, big, doc.text);
         break;
     }
-    case TextEncoding::Cp932: codec::decodeCp932(bytes, doc.text, codes); break;
+    case TextEncoding::Cp932:
+        DecodeCp932(bytes, doc);
+        doc.text.squeeze();
+        return doc;
     case TextEncoding::EucJp: codec::decodeWithIconv(bytes, encoding, false, doc.text); break;
     case TextEncoding::Iso2022Jp: doc.text = DecodeIso2022Jp(bytes); break;
     }
-    LineUp(doc, std::move(codes), true);
+    LineUp(doc, {}, true);
     // Decoding reserved a unit per byte; give back what the text did not use.
     doc.text.squeeze();
     return doc;

@@ -25,12 +25,8 @@ std::vector<TextMark> merged(const std::vector<TextMark>& a, const std::vector<T
 
 }  // namespace
 
-void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
+qsizetype LineUpUnits(char16_t* d, qsizetype n, LineBreaks& breaks, std::vector<TextMark>& codes)
 {
-    QString& text = doc.text;
-    const qsizetype n = text.size();
-    char16_t* d = reinterpret_cast<char16_t*>(text.data());
-    std::vector<qsizetype> crLf, lf, paragraph;
     auto code = codes.begin();
     qsizetype nextCode = code != codes.end() ? code->index : -1;
     qsizetype to = 0;
@@ -38,16 +34,20 @@ void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
         const char16_t c = d[from];
         if (c == u'\r') {
             if (from + 1 < n && d[from + 1] == u'\n') {
-                crLf.push_back(to);
+                breaks.crLf.push_back(to);
                 ++from;
             }
             d[to++] = kLineBreak;  // a lone CR takes the style
         } else if (c == u'\n') {
-            lf.push_back(to);
+            breaks.lf.push_back(to);
             d[to++] = kLineBreak;
         } else if (c == kLineBreak) {
-            paragraph.push_back(to);
+            breaks.paragraph.push_back(to);
             d[to++] = kLineBreak;
+        } else if (c == 0xFDD0 || c == 0xFDD1) {
+            // The text area would take these two for line breaks (reading
+            // holds their bytes, so only text from elsewhere has them).
+            d[to++] = QChar::ReplacementCharacter;
         } else {
             if (from == nextCode) {
                 code->index = to;
@@ -57,12 +57,19 @@ void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
             d[to++] = c;
         }
     }
-    doc.lineEnd = lf.size() > crLf.size() ? LineEnd::Lf : LineEnd::CrLf;
+    return to;
+}
+
+void FinishLineUp(DocumentText& doc, LineBreaks breaks, const std::vector<TextMark>& codes, bool dropFinalBreak)
+{
+    QString& text = doc.text;
+    qsizetype to = text.size();
+    doc.lineEnd = breaks.lf.size() > breaks.crLf.size() ? LineEnd::Lf : LineEnd::CrLf;
     BreakKind last = BreakKind::Style;  // no break after the last line
-    if (dropFinalBreak && to > 0 && d[to - 1] == kLineBreak) {
+    if (dropFinalBreak && to > 0 && text.at(to - 1) == QChar(kLineBreak)) {
         --to;
-        for (auto [list, kind] : {std::pair{&crLf, BreakKind::CrLf}, std::pair{&lf, BreakKind::Lf},
-                                  std::pair{&paragraph, BreakKind::Paragraph}}) {
+        for (auto [list, kind] : {std::pair{&breaks.crLf, BreakKind::CrLf}, std::pair{&breaks.lf, BreakKind::Lf},
+                                  std::pair{&breaks.paragraph, BreakKind::Paragraph}}) {
             if (!list->empty() && list->back() == to) {
                 list->pop_back();
                 last = kind;
@@ -71,12 +78,18 @@ void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
     }
     doc.finalBreak = last == StyleBreak(doc.lineEnd) ? BreakKind::Style : last;
     text.truncate(to);
-    const std::vector<TextMark> breaks =
-        merged(doc.lineEnd == LineEnd::Lf ? breakMarks(crLf, BreakKind::CrLf) : breakMarks(lf, BreakKind::Lf),
-               breakMarks(paragraph, BreakKind::Paragraph));
-    doc.marks = codes.empty() ? breaks : merged(breaks, codes);
+    const std::vector<TextMark> marks =
+        merged(doc.lineEnd == LineEnd::Lf ? breakMarks(breaks.crLf, BreakKind::CrLf) : breakMarks(breaks.lf, BreakKind::Lf),
+               breakMarks(breaks.paragraph, BreakKind::Paragraph));
+    doc.marks = codes.empty() ? marks : merged(marks, codes);
 }
 
+void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
+{
+    LineBreaks breaks;
+    doc.text.truncate(LineUpUnits(reinterpret_cast<char16_t*>(doc.text.data()), doc.text.size(), breaks, codes));
+    FinishLineUp(doc, std::move(breaks), codes, dropFinalBreak);
+}
 
 QStringView BreakCharacters(BreakKind kind, LineEnd lineEnd)
 {
@@ -126,6 +139,9 @@ QString ToLinedText(QStringView documentText)
                 ++i;
         } else if (c == u'\n') {
             *dst++ = kLineBreak;
+        } else if (c == 0xFDD0 || c == 0xFDD1) {
+            // The text area would take these two for line breaks.
+            *dst++ = QChar::ReplacementCharacter;
         } else {
             *dst++ = c;
         }

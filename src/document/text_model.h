@@ -50,9 +50,22 @@ QString ToDocumentText(const DocumentText& document);
 // marks, merged with codes (marks at indexes of the text as given). With
 // dropFinalBreak a break at the very end is taken off and kept as finalBreak.
 void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak);
+
+// LineUp in two halves, for text lined up piece by piece. The first lines up
+// n units in place and returns their new count, appending to breaks where
+// each CR LF, LF and U+2029 now stands and moving the codes' indexes (which
+// count from units) along with their characters.
+struct LineBreaks {
+    std::vector<qsizetype> crLf, lf, paragraph;
+};
+qsizetype LineUpUnits(char16_t* units, qsizetype n, LineBreaks& breaks, std::vector<TextMark>& codes);
+// The second takes the lined text in doc and what the first found in all of
+// it, and gives the style, the final break and the marks.
+void FinishLineUp(DocumentText& doc, LineBreaks breaks, const std::vector<TextMark>& codes, bool dropFinalBreak);
 // A whole document from its text with breaks as characters, every break kept
 // as written (a final break stays, as an empty last line).
 DocumentText LinedDocument(QString documentText);
 // Text written by a command (or the user) to lined form: CR LF, LF, a lone CR
-// and U+2029 each become one break, which takes the document's style.
+// and U+2029 each become one break, which takes the document's style. U+FDD0
+// and U+FDD1, which the text area cannot hold inside a line, become U+FFFD.
 QString ToLinedText(QStringView documentText);

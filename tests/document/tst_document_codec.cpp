@@ -304,6 +304,8 @@ private slots:
     void utf16BytesThatCannotBeHeld();
     void cp932Duplicates_data();
     void cp932Duplicates();
+    void largeFilesReadAsTheirLines_data();
+    void largeFilesReadAsTheirLines();
 };
 
 void TestDocumentCodec::readingLineRule_data()
@@ -458,6 +460,13 @@ void TestDocumentCodec::realFiles_data()
     QTest::newRow("CP932 lead byte before a long ASCII run")
         << QByteArray("<p>\x93\xFA\x96{\x8C\xEA\xB1\x83 bcdefghijklmnopqrst</p>\r\n") << TextEncoding::Cp932
         << u"<p>日本語ｱ"_qs + held(0x83) + u" bcdefghijklmnopqrst</p>"_qs;
+    // The text area takes U+FDD0 and U+FDD1 for line breaks: their bytes are held.
+    QTest::newRow("UTF-8 with U+FDD0 and U+FDD1")
+        << QByteArray("a\xEF\xB7\x90" "b\xEF\xB7\x91\r\n") << TextEncoding::Utf8
+        << u"a"_qs + held(0xEF) + held(0xB7) + held(0x90) + u"b"_qs + held(0xEF) + held(0xB7) + held(0x91);
+    QTest::newRow("UTF-16LE with U+FDD0")
+        << QByteArray("\xFF\xFE" "a\0\xD0\xFD\r\0\n\0", 10) << TextEncoding::Utf16LeBom
+        << u"a"_qs + held(0xD0) + held(0xFD);
     QTest::newRow("bytes invalid in every encoding")
         << QByteArray("\x80\xA0\xFD\xFE\xFF\r\n") << TextEncoding::Cp932
         << held(0x80) + held(0xA0) + held(0xFD) + held(0xFE) + held(0xFF);
@@ -669,6 +678,55 @@ void TestDocumentCodec::cp932Duplicates()
     QCOMPARE(doc.text, u"<p>"_qs + text + u"</p>"_qs);
     QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, "<p>" + canonical + "</p>\r\n");
     QCOMPARE(EncodeDocument(doc, doc.encoding).bytes, "<p>" + respelled + "</p>\r\n");
+}
+
+// A large file is read in pieces side by side; it must read exactly as its
+// lines would one by one, whatever falls at a piece's edge.
+void TestDocumentCodec::largeFilesReadAsTheirLines_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<TextEncoding>("encoding");
+
+    QTest::newRow("UTF-8, LF style, every kind of break and held bytes")
+        << QByteArray("<p>\xE6\x97\xA5\xE2\x80\xA9\xE6\x9C\xAC</p>\r\nabc\n\xEF\xB7\x90\rdef\xF0\x9F\x8D\xA3\n")
+        << TextEncoding::Utf8;
+    QTest::newRow("UTF-8, CR LF style")
+        << QByteArray("<td>\xE3\x81\x82</td>\r\n<br>\r\nx\n") << TextEncoding::Utf8;
+    QTest::newRow("CP932, twins, a held byte before a twin, a lead byte before a break")
+        << QByteArray("<p>\x87\x54\xFA\x4A\x84\xFA\x4E\x82\r\n\x81\xE0\x87\x90</p>\n\xB1\x82\n")
+        << TextEncoding::Cp932;
+}
+
+void TestDocumentCodec::largeFilesReadAsTheirLines()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(TextEncoding, encoding);
+
+    const DecodedDocument one = DecodeDocument(unit, encoding);
+    QByteArray file;
+    int units = 0;
+    for (; file.size() < (24 << 20); ++units)
+        file += unit;
+    const DecodedDocument whole = DecodeDocument(file, encoding);
+
+    const qsizetype step = one.text.size() + 1;
+    QString text;
+    std::vector<TextMark> marks;
+    for (int k = 0; k < units; ++k) {
+        text += one.text;
+        for (const TextMark& mark : one.marks)
+            marks.push_back({k * step + mark.index, mark.value});
+        if (k + 1 < units) {
+            text += QChar(kLineBreak);
+            if (one.finalBreak != BreakKind::Style)
+                marks.push_back({k * step + one.text.size(), quint16(one.finalBreak)});
+        }
+    }
+    QCOMPARE(whole.lineEnd, one.lineEnd);
+    QCOMPARE(whole.finalBreak, one.finalBreak);
+    QVERIFY(whole.text == text);
+    QVERIFY(whole.marks == marks);
+    QVERIFY(EncodeDocument(whole, encoding).bytes == savedBytes(file));
 }
 
 QTEST_APPLESS_MAIN(TestDocumentCodec)

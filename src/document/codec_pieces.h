@@ -1,0 +1,54 @@
+#pragma once
+// Decoding a large file on several threads. The bytes are cut just after a
+// LF, which is never part of a character in UTF-8 or CP932, so each piece
+// decodes exactly as it would within the whole. Not for use outside document/.
+
+#include "document/codec_internal.h"
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace codec {
+
+// The bytes cut into pieces for decoding side by side: one piece when they
+// are small, else about one per processor, each ending just after a LF (the
+// last one at the end of the bytes).
+std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes);
+
+// Decodes bytes into out piece by piece, the pieces side by side.
+// decode(piece, to, result) writes at most one unit per byte of the piece,
+// starting at to, and returns how many it wrote; each piece has its own
+// result. Returns, for each piece in order, the index in out where its units
+// begin and its result.
+template <typename Result, typename Decode>
+std::vector<std::pair<qsizetype, Result>> decodeInPieces(QByteArrayView bytes, QString& out, Decode&& decode)
+{
+    const std::vector<QByteArrayView> pieces = piecesAfterLineFeeds(bytes);
+    out.resize(bytes.size());
+    char16_t* const begin = unitsOf(out);
+    std::vector<std::pair<qsizetype, Result>> results(pieces.size());
+    std::vector<qsizetype> written(pieces.size());
+    auto run = [&](size_t k) {
+        written[k] = decode(pieces[k], begin + (pieces[k].data() - bytes.data()), results[k].second);
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (size_t k = 1; k < pieces.size(); ++k)
+            threads.emplace_back(run, k);
+        run(0);
+    }
+    // Each piece wrote where its bytes start; close the gaps it left behind.
+    qsizetype used = 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const qsizetype from = pieces[k].data() - bytes.data();
+        if (from != used)
+            std::memmove(begin + used, begin + from, size_t(written[k]) * sizeof(char16_t));
+        results[k].first = used;
+        used += written[k];
+    }
+    out.resize(used);
+    return results;
+}
+
+}  // namespace codec
