@@ -9,12 +9,19 @@
 #include "shell/application.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "platform/freed_memory.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -143,8 +150,77 @@ void LoadBaseline(benchmark::State& state)
     }
 }
 
+// The process's resident memory now and at its peak, in MiB.
+std::pair<double, double> ResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    double resident = 0, peak = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            resident = std::stod(line.substr(6)) / 1024;
+        else if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::stod(line.substr(6)) / 1024;
+    }
+    return {resident, peak};
+}
+
+// Memory as the user meets it: the program opens the 40 MB LF page from its
+// file, as from the command line, and replace-all changes one word on every
+// line (400,000 occurrences) with its undo kept. Run it alone
+// (--benchmark_filter=ReplaceAllMemory): the other benchmarks keep copies of
+// their own page.
+void ReplaceAllMemory(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.htm"));
+    {
+        QString page = LargeDocument(400000, LineEnd::Lf);
+        page.replace(QStringLiteral("\n"), QStringLiteral("<BR>\n"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
+            state.SkipWithError("the page could not be written");
+            return;
+        }
+    }
+    ReleaseFreedMemory();
+    for (auto _ : state) {
+        QuietPlatform platform;
+        Application app(platform, path);
+        app.Show();
+        TextArea& text1 = app.mainWindow().Text1();
+        QElapsedTimer clock;
+        clock.start();
+        while (text1.document()->blockCount() < 400000 && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        const auto [openResident, openPeak] = ResidentMiB();
+        ShowReplaceDialog(app.editor());
+        auto& dialog = *static_cast<ReplaceDialog*>(app.editor().form9.data());
+        dialog.Text1().setText(QStringLiteral("<BR>"));
+        dialog.Text2().setText(QStringLiteral("<br>"));
+        QElapsedTimer press;
+        press.start();
+        dialog.Command1().click();
+        const double pressMs = double(press.nsecsElapsed()) / 1e6;
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        const auto [resident, peak] = ResidentMiB();
+        if (!text1.CanUndo() || !text1.document()->find(QStringLiteral("<BR>"), 0, QTextDocument::FindCaseSensitively).isNull()) {
+            state.SkipWithError("the replacement did not happen");
+            return;
+        }
+        state.counters["open_resident_MiB"] = openResident;
+        state.counters["open_peak_MiB"] = openPeak;
+        state.counters["resident_MiB"] = resident;
+        state.counters["peak_MiB"] = peak;
+        state.counters["press_ms"] = pressMs;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(ReplaceAllMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReplaceAllPress)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReplaceAllUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -42,22 +42,28 @@ bool Overlaps(const QString& text, QStringView part)
 
 }  // namespace
 
+std::vector<qsizetype> FindOccurrences(QStringView text, QStringView find, qsizetype limit)
+{
+    // Each search starts after the previous occurrence, so occurrences never
+    // overlap and what replaces one is never searched.
+    std::vector<qsizetype> at;
+    if (find.isEmpty())
+        return at;
+    for (qsizetype p = text.indexOf(find); p >= 0; p = text.indexOf(find, p + find.size())) {
+        at.push_back(p);
+        if (limit > 0 && qsizetype(at.size()) == limit)
+            break;
+    }
+    return at;
+}
+
 qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement, const QVariant& count)
 {
     if (find.isEmpty() || text.size() < find.size())
         return 0;
     const qsizetype limit = LimitOf(count);
 
-    // Where the occurrences begin, left to right. Each search starts after the
-    // previous occurrence, so occurrences never overlap and what replaces one
-    // is never searched.
-    std::vector<qsizetype> at;
-    const QStringView source(text);
-    for (qsizetype p = source.indexOf(find); p >= 0; p = source.indexOf(find, p + find.size())) {
-        at.push_back(p);
-        if (limit != 0 && qsizetype(at.size()) == limit)
-            break;
-    }
+    const std::vector<qsizetype> at = FindOccurrences(text, find, limit);
     if (at.empty())
         return 0;
 

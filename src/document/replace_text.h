@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <vector>
+
 // Replaces the occurrences of find in text, from left to right, and returns how
 // many were replaced. Occurrences never overlap and the inserted replacement is
 // never searched again, so replacing a text by a longer one containing it ends.
@@ -14,6 +16,10 @@
 // character moved at most once.
 qsizetype ReplaceText(QString& text, QStringView find, QStringView replacement,
                       const QVariant& count = QVariant());
+
+// Where the occurrences of find in text begin, left to right, as ReplaceText
+// finds them (never overlapping); at most limit of them when it is above 0.
+std::vector<qsizetype> FindOccurrences(QStringView text, QStringView find, qsizetype limit = 0);
 
 // The reference to a chosen file as it stands in an HTML attribute: every
 // backslash becomes "/", then each upper-case drive designator "A:" to "E:"

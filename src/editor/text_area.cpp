@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -226,6 +227,23 @@ void TextArea::ReplaceAllLinedText(const QString& lined)
     setTextCursor(cursor);
 }
 
+void TextArea::ReplaceEach(const std::vector<qsizetype>& at, int length, const QString& lined)
+{
+    QTextCursor cursor(document());
+    if (!at.empty())
+        viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
+    cursor.beginEditBlock();
+    // From the last place to the first, so that the places before stay put.
+    for (auto it = at.rbegin(); it != at.rend(); ++it) {
+        cursor.setPosition(int(*it));
+        cursor.setPosition(int(*it) + length, QTextCursor::KeepAnchor);
+        cursor.insertText(lined, QTextCharFormat());
+    }
+    cursor.endEditBlock();
+    cursor.setPosition(0);
+    setTextCursor(cursor);
+}
+
 qsizetype TextArea::TextLength() const
 {
     const QTextDocument* doc = document();
@@ -348,6 +366,20 @@ bool TextArea::event(QEvent* e)
         return true;
     }
     return QPlainTextEdit::event(e);
+}
+
+void TextArea::resizeEvent(QResizeEvent* e)
+{
+    // Lines that never wrap do not depend on the width, yet the widget lays
+    // out every line afresh when it changes (and keeps a layout for each
+    // line of the document from then on: about 100 MB and a third of a
+    // second on 400,000 lines). It is told of the height alone.
+    if (lineWrapMode() == QPlainTextEdit::NoWrap && e->oldSize().width() != e->size().width()) {
+        QResizeEvent heightOnly(e->size(), QSize(e->size().width(), e->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&heightOnly);
+        return;
+    }
+    QPlainTextEdit::resizeEvent(e);
 }
 
 void TextArea::keyPressEvent(QKeyEvent* e)

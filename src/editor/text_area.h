@@ -48,6 +48,11 @@ public:
     void ReplaceAllText(const QString& text);
     // The same for text in lined form (ToLinedText), taken as it is.
     void ReplaceAllLinedText(const QString& lined);
+    // Replaces `length` characters of the widget's text at each of the
+    // positions (ascending, not overlapping) by text in lined form, as one
+    // step that Undo takes back; caret at 0. Everything between the places
+    // stays as it was, marks included, and the undo holds only the changes.
+    void ReplaceEach(const std::vector<qsizetype>& at, int length, const QString& lined);
     // Whether every break and character is written as the defaults: then the
     // widget's own text (lined form) holds everything a whole-text command
     // needs, and it may work on that instead of Text().
@@ -103,6 +108,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

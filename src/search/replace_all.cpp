@@ -25,13 +25,18 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
     qsizetype count = 0;
     const QString lineFind = ToWidgetSearchText(find, text1.DocumentLineEnd());
     const bool breaksAsOne = !lineFind.contains(u'\r') && !lineFind.contains(u'\n') && !replacement.endsWith(u'\r');
-    if (text1.IsPlain() && breaksAsOne) {
-        // Every break is one character of the widget's text and is written in
-        // the style: replacing there gives the same result without turning
-        // the whole text into its document form and back.
-        QString text = text1.document()->toRawText();
-        count = ReplaceText(text, lineFind, ToLinedText(replacement));
-        text1.ReplaceAllLinedText(text);
+    // A break of the widget's text stands for every kind of break, a literal
+    // U+2029 among them, unless the document has only breaks of its style.
+    const bool breaksMatch = text1.IsPlain() || !lineFind.contains(QChar(kLineBreak));
+    if (breaksAsOne && breaksMatch) {
+        // Every break is one character of the widget's text, and what a
+        // search without CR or LF finds there it finds in the document's
+        // text: the occurrences are replaced where they stand, so the rest
+        // of the text and its marks stay as they are and the undo holds only
+        // the replaced places.
+        std::vector<qsizetype> at = FindOccurrences(text1.document()->toRawText(), lineFind);
+        count = qsizetype(at.size());
+        text1.ReplaceEach(at, int(lineFind.size()), ToLinedText(replacement));
     } else {
         QString text = text1.Text();
         count = ReplaceText(text, find, replacement);

@@ -60,8 +60,12 @@ void TestReplace::replaceAll_data()
     QTest::newRow("replacement containing the search text") << "aXa" << "a" << "aa" << "aaXaa" << 2;
     QTest::newRow("an empty replacement deletes") << "<B>x</B><B>y</B>" << "<B>" << "" << "x</B>y</B>" << 2;
     QTest::newRow("line breaks as CR LF") << "a\r\nb\r\nc" << "\r\n" << "<BR>\r\n" << "a<BR>\r\nb<BR>\r\nc" << 2;
-    QTest::newRow("mixed document: breaks take the style")
-        << "a\r\nb\nab\r\n" << "b" << "x" << "a\r\nx\r\nax\r\n" << 2;
+    // Only the occurrences change: the breaks between them stay as they were
+    // written, and a break the replacement brings takes the style.
+    QTest::newRow("mixed document: breaks outside the occurrences stay")
+        << "a\r\nb\nab\r\n" << "b" << "x" << "a\r\nx\nax\r\n" << 2;
+    QTest::newRow("mixed document: a replacement's break takes the style")
+        << "a\r\nb\nab\r\n" << "b" << "y\nz" << "a\r\ny\r\nz\nay\r\nz\r\n" << 2;
     QTest::newRow("LF document keeps LF") << "a\nb\nab\n" << "b" << "x" << "a\nx\nax\n" << 2;
     QTest::newRow("Japanese text") << "ぽむろの文書、ぽむろ" << "ぽむろ" << "編集" << "編集の文書、編集" << 2;
 }
@@ -103,9 +107,11 @@ void TestReplace::replaceAll()
     QCOMPARE(dialog->Text2().text(), replacement);
     QVERIFY(PaletteVisible(f.editor()));
 
-    // One step that Undo takes back whole.
-    QVERIFY(f.form1().MenuAction("元に戻す")->isEnabled());
-    QVERIFY(f.Trigger("元に戻す"));
+    // One step that Undo takes back whole (nothing to take back when
+    // nothing was replaced).
+    QCOMPARE(f.form1().MenuAction("元に戻す")->isEnabled(), count > 0);
+    if (count > 0)
+        QVERIFY(f.Trigger("元に戻す"));
     QCOMPARE(f.text1().Text(), document);
 
     // Each press works on the text as it stands at that moment.

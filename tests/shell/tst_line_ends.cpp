@@ -63,6 +63,8 @@ void TestLineEnds::editsAroundMarks_data()
     QTest::newRow("CR LF file: deleting the LF") << crLfWithLf << 4 << "Delete" << QByteArray("a\r\nbc\r\n");
     QTest::newRow("CR LF file: deleting the LF, then undo") << crLfWithLf << 4 << "Delete+Undo" << crLfWithLf;
     QTest::newRow("CR LF file: deleting the line before") << crLfWithLf << 3 << "Backspace" << QByteArray("ab\nc\r\n");
+    // Replace-all changes the occurrences only; the marks between them stay.
+    QTest::newRow("CR LF file: replace-all around the LF") << crLfWithLf << 0 << "Replace b c" << QByteArray("a\r\nc\nc\r\n");
 
     const QByteArray lfWithCrLf("a\nb\r\nc\n");  // the CR LF stands after b, at 3
     QTest::newRow("LF file: typing after the CR LF") << lfWithCrLf << 5 << "X" << QByteArray("a\nb\r\nXc\n");
@@ -79,12 +81,15 @@ void TestLineEnds::editsAroundMarks_data()
     QTest::newRow("twins: deleting the first") << twins << 0 << "Delete" << QByteArray("\x81\xE0\x87\x90\r\n");
     QTest::newRow("twins: deleting the first, then undo") << twins << 0 << "Delete+Undo" << twins;
     QTest::newRow("twins: deleting the last") << twins << 3 << "Backspace" << QByteArray("\x87\x90\x81\xE0\r\n");
+    QTest::newRow("twins: replace-all between NEC codes")
+        << QByteArray("\x87\x90" "a\x87\x90\r\n") << 0 << "Replace a bc" << QByteArray("\x87\x90" "bc\x87\x90\r\n");
 
     const QByteArray paragraph("a\xE2\x80\xA9" "b\n");  // a literal U+2029 after a, in an LF file
     QTest::newRow("U+2029: typing after it") << paragraph << 2 << "X" << QByteArray("a\xE2\x80\xA9" "Xb\n");
     QTest::newRow("U+2029: Enter before it") << paragraph << 1 << "Enter" << QByteArray("a\n\xE2\x80\xA9" "b\n");
     QTest::newRow("U+2029: deleting it") << paragraph << 1 << "Delete" << QByteArray("ab\n");
     QTest::newRow("U+2029: deleting it, then undo") << paragraph << 1 << "Delete+Undo" << paragraph;
+    QTest::newRow("U+2029: replace-all after it") << paragraph << 0 << "Replace b Y" << QByteArray("a\xE2\x80\xA9" "Y\n");
 }
 
 void TestLineEnds::editsAroundMarks()
@@ -111,6 +116,15 @@ void TestLineEnds::editsAroundMarks()
             QVERIFY(f.Trigger(QStringLiteral("元に戻す")));
     } else if (edit == u"Backspace") {
         QTest::keyClick(&text1, Qt::Key_Backspace);
+    } else if (edit.startsWith(u"Replace ")) {
+        const QStringList words = edit.split(u' ');
+        QVERIFY(f.Trigger(QStringLiteral("置換")));
+        ReplaceDialog* dialog = f.editor().form9.data();
+        QVERIFY(dialog);
+        dialog->Text1().setText(words[1]);
+        dialog->Text2().setText(words[2]);
+        f.platform.AnswerMessage(MessageAnswer::Ok);
+        dialog->Command1().click();
     } else {
         Type(&text1, edit);
     }
