@@ -122,6 +122,7 @@ struct WriteInput {
     const std::vector<TextMark>& marks;
     LineEnd lineEnd;
     BreakKind finalBreak;
+    const std::vector<CodeSpelling>& spellings;
 };
 
 inline EncodedDocument failedAt(qsizetype index)
@@ -161,10 +162,14 @@ inline QStringView breakAt(const WriteInput& in, quint16 mark)
 bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out);
 // Decodes CP932 by table (charTable(Cp932) with its pairChar, which is there
 // unless glibc lacks CP932) to begin, at most one unit per byte, noting in
-// codes (index from begin, code) each character written with a code that is
-// not its usual one. Returns the units written.
+// codes (index from begin, code) each character written with one of several
+// codes it has. Returns the units written.
 qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* begin,
                            std::vector<TextMark>& codes);
+// The document's spellings chosen from the codes that decoding noted: for each
+// character, the code used most (the usual one on a tie); the codes noted
+// are left with only the places that differ from them.
+std::vector<CodeSpelling> chooseSpellings(const CharTable& table, std::vector<TextMark>& codes);
 EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding);
 
 // --- codec_unicode.cpp

@@ -175,8 +175,8 @@ qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_
         if (lead && end - p >= 2) {
             const quint16 code = quint16(b << 8 | p[1]);
             if (const char16_t c = table.pairChar[code]) {
-                // A code other than the one writing would choose is kept here.
-                if (table.canonicalCode[c] != code)
+                // Which of its codes a character was written with is noted.
+                if (table.duplicated[code])
                     codes.push_back({to - begin, code});
                 *to++ = c;
                 p += 2;
@@ -235,6 +235,31 @@ struct Span {
 
 }  // namespace
 
+std::vector<CodeSpelling> chooseSpellings(const CharTable& table, std::vector<TextMark>& codes)
+{
+    std::vector<CodeSpelling> spellings;
+    if (codes.empty())
+        return spellings;
+    std::vector<uint32_t> uses(0x10000, 0);
+    for (const TextMark& code : codes)
+        ++uses[code.value];
+    std::vector<quint16> chosen(0x10000, 0);  // by character; 0: the usual code
+    for (const TextMark& code : codes) {
+        const char16_t c = table.pairChar[code.value];
+        const quint16 best = chosen[c] ? chosen[c] : table.canonicalCode[c];
+        if (uses[code.value] > uses[best])
+            chosen[c] = code.value;
+    }
+    for (int c = 0; c < 0x10000; ++c)
+        if (chosen[size_t(c)] && chosen[size_t(c)] != table.canonicalCode[size_t(c)])
+            spellings.push_back({char16_t(c), chosen[size_t(c)]});
+    std::erase_if(codes, [&](const TextMark& code) {
+        const char16_t c = table.pairChar[code.value];
+        return code.value == (chosen[c] ? chosen[c] : table.canonicalCode[c]);
+    });
+    return spellings;
+}
+
 EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
 {
     const CharTable& table = charTable(encoding);
@@ -243,6 +268,14 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
     // ISO-2022-JP must be back in ASCII for a break, so iconv writes its breaks.
     const bool asciiAsItself = encoding != TextEncoding::Iso2022Jp;
     const bool cp932 = encoding == TextEncoding::Cp932 && !table.pairChar.empty();
+
+    // The codes the document spells its own way, by character.
+    std::vector<quint16> spelled;
+    if (cp932 && !in.spellings.empty()) {
+        spelled.assign(0x10000, 0);
+        for (const CodeSpelling& spelling : in.spellings)
+            spelled[spelling.character] = spelling.code;
+    }
 
     // Check every character and size the output; note the spans written here.
     MarkCursor marks(in.marks);
@@ -276,8 +309,9 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
             size += 1;
             continue;
         }
-        if (cp932 && mark && table.pairChar[mark] == c) {
-            byHand.push_back({i, i + 1, mark});
+        const quint16 code = mark ? mark : spelled.empty() ? 0 : spelled[c];
+        if (cp932 && code && table.pairChar[code] == c) {
+            byHand.push_back({i, i + 1, code});
             size += 2;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "document/encoding_detection.h"
 #include "document/iso2022jp.h"
 
+#include <functional>
 #include <vector>
 
 // Reading decodes the bytes in the chosen encoding (codec_detection.cpp),
@@ -27,9 +28,11 @@ struct Piece {
 // it is decoded, on the thread that decoded it; then the pieces' breaks and
 // codes are joined and the lining up finished. decode(piece, to, result)
 // writes the piece's units at to, notes its codes and its UTF-8 verdict in
-// result and returns the units written. Gives the UTF-8 verdict of the whole.
+// result and returns the units written; choose, when given, settles the
+// document's spellings from all the codes. Gives the UTF-8 verdict of the whole.
 template <typename Decode>
-codec::Utf8Result DecodeLined(QByteArrayView bytes, DecodedDocument& doc, Decode&& decode)
+codec::Utf8Result DecodeLined(QByteArrayView bytes, DecodedDocument& doc, Decode&& decode,
+                              const std::function<void(std::vector<TextMark>&)>& choose = {})
 {
     auto pieces = codec::decodeInPieces<Piece>(bytes, doc.text, [&decode](QByteArrayView bytes, char16_t* to, Piece& piece) {
         const qsizetype units = decode(bytes, to, piece);
@@ -56,6 +59,8 @@ codec::Utf8Result DecodeLined(QByteArrayView bytes, DecodedDocument& doc, Decode
         for (const TextMark& code : piece.codes)
             codes.push_back({at + code.index, code.value});
     }
+    if (choose)
+        choose(codes);
     FinishLineUp(doc, std::move(breaks), codes, true);
     return utf8;
 }
@@ -77,9 +82,12 @@ void DecodeCp932(QByteArrayView bytes, DecodedDocument& doc)
         LineUp(doc, {}, true);
         return;
     }
-    DecodeLined(bytes, doc, [&table](QByteArrayView bytes, char16_t* to, Piece& piece) {
-        return codec::decodeCp932Piece(table, bytes, to, piece.codes);
-    });
+    DecodeLined(
+        bytes, doc,
+        [&table](QByteArrayView bytes, char16_t* to, Piece& piece) {
+            return codec::decodeCp932Piece(table, bytes, to, piece.codes);
+        },
+        [&](std::vector<TextMark>& codes) { doc.spellings = codec::chooseSpellings(table, codes); });
 }
 
 }  // namespace
@@ -141,7 +149,8 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
 EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding,
                                const Iso2022JpEscapes* escapes)
 {
-    const codec::WriteInput in{document.text, document.marks, document.lineEnd, document.finalBreak};
+    const codec::WriteInput in{document.text, document.marks, document.lineEnd, document.finalBreak,
+                               document.spellings};
     if (encoding == TextEncoding::Iso2022Jp) {
         codec::MarkCursor marks(in.marks);
         return EncodeIso2022Jp(

@@ -22,11 +22,22 @@ enum class BreakKind : quint16 { Style = 0, CrLf = 1, Lf = 2, Paragraph = 3 };
 
 // One place where the file differs from the defaults. On a break character
 // the value is its BreakKind (never Style); on any other character it is the
-// character's CP932 code, lead byte high.
+// character's CP932 code, lead byte high (the defaults being the document's
+// spellings below, else the character's usual code).
 struct TextMark {
     qsizetype index;
     quint16 value;
     friend bool operator==(const TextMark&, const TextMark&) = default;
+};
+
+// The CP932 code a document writes for a character that has several codes,
+// where no mark says otherwise: the one its file used most, when that is not
+// the character's usual one. Like the line-end style, it keeps a file that
+// spells a character its own way free of marks.
+struct CodeSpelling {
+    char16_t character;
+    quint16 code;
+    friend bool operator==(const CodeSpelling&, const CodeSpelling&) = default;
 };
 
 struct DocumentText {
@@ -34,6 +45,7 @@ struct DocumentText {
     LineEnd lineEnd = LineEnd::CrLf;    // the style of new breaks
     std::vector<TextMark> marks;        // sorted by index
     BreakKind finalBreak = BreakKind::Style;  // the break written after the last line
+    std::vector<CodeSpelling> spellings;  // sorted by character
 };
 
 // The break of the given kind as the characters it stands for.

@@ -165,6 +165,7 @@ void TextArea::SetDocument(DocumentText document)
     tracking_ = false;
     lineEnd_ = document.lineEnd;
     finalBreak_ = document.finalBreak;
+    spellings_ = std::move(document.spellings);
     QTextDocument* doc = this->document();
     emit documentComing(int(QStringView(document.text).count(QChar(kLineBreak))) + 1);
     // The document's own setPlainText: the widget's would set the character
@@ -206,6 +207,7 @@ DocumentText TextArea::Document() const
     out.text = document()->toRawText();
     out.lineEnd = lineEnd_;
     out.finalBreak = finalBreak_;
+    out.spellings = spellings_;
     out.marks.reserve(marked_.size());
     for (int p : marked_)
         if (const quint16 value = MarkAt(p))

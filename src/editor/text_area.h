@@ -130,6 +130,7 @@ private:
 
     LineEnd lineEnd_ = LineEnd::CrLf;
     BreakKind finalBreak_ = BreakKind::Style;
+    std::vector<CodeSpelling> spellings_;  // the document's own CP932 codes
     bool tracking_ = false;      // the document had marks when it was set
     std::vector<int> marked_;    // widget positions of every marked break and character
     std::vector<int> uneven_;    // of the breaks whose length differs from the style's

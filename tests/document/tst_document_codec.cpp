@@ -304,6 +304,8 @@ private slots:
     void utf16BytesThatCannotBeHeld();
     void cp932Duplicates_data();
     void cp932Duplicates();
+    void cp932SpellingsFollowTheFile_data();
+    void cp932SpellingsFollowTheFile();
     void largeFilesReadAsTheirLines_data();
     void largeFilesReadAsTheirLines();
 };
@@ -678,6 +680,42 @@ void TestDocumentCodec::cp932Duplicates()
     QCOMPARE(doc.text, u"<p>"_qs + text + u"</p>"_qs);
     QCOMPARE(EncodeDocument(doc.text, doc.encoding).bytes, "<p>" + canonical + "</p>\r\n");
     QCOMPARE(EncodeDocument(doc, doc.encoding).bytes, "<p>" + respelled + "</p>\r\n");
+}
+
+// A character with several codes is written, where no mark says otherwise,
+// in the code its file used most: a file that spells it its own way all
+// through needs no mark at all, and new text follows the file.
+void TestDocumentCodec::cp932SpellingsFollowTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("spellings");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<QByteArray>("newText");  // "髙≒" written as the document writes new text
+
+    // 髙: FB FC usually, EE E0 in the NEC-selected rows; ≒: 81 E0 usually, 87 90 in NEC row 13.
+    QTest::newRow("all NEC-selected") << QByteArray("\xEE\xE0\xEE\xE0") << 1 << 0 << QByteArray("\xEE\xE0\x81\xE0");
+    QTest::newRow("mostly NEC-selected, once the usual code")
+        << QByteArray("\xEE\xE0\xFB\xFC\xEE\xE0") << 1 << 1 << QByteArray("\xEE\xE0\x81\xE0");
+    QTest::newRow("a tie keeps the usual code") << QByteArray("\xEE\xE0\xFB\xFC") << 0 << 1 << QByteArray("\xFB\xFC\x81\xE0");
+    QTest::newRow("each character by itself")
+        << QByteArray("\xFB\xFC\x87\x90\x87\x90\x81\xE0") << 1 << 1 << QByteArray("\xFB\xFC\x87\x90");
+}
+
+void TestDocumentCodec::cp932SpellingsFollowTheFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, spellings);
+    QFETCH(int, marks);
+    QFETCH(QByteArray, newText);
+
+    const DecodedDocument doc = DecodeDocument(file + "\r\n", TextEncoding::Cp932);
+    QCOMPARE(int(doc.spellings.size()), spellings);
+    QCOMPARE(int(doc.marks.size()), marks);
+    QCOMPARE(EncodeDocument(doc, TextEncoding::Cp932).bytes, file + "\r\n");
+    DocumentText typed;
+    typed.text = u"髙≒"_qs;
+    typed.spellings = doc.spellings;
+    QCOMPARE(EncodeDocument(typed, TextEncoding::Cp932).bytes, newText + "\r\n");
 }
 
 // A large file is read in pieces side by side; it must read exactly as its

@@ -72,15 +72,21 @@ void TestLineEnds::editsAroundMarks_data()
     QTest::newRow("LF file: deleting the CR LF") << lfWithCrLf << 3 << "Delete" << QByteArray("a\nbc\n");
     QTest::newRow("LF file: deleting the CR LF, then undo") << lfWithCrLf << 3 << "Delete+Undo" << lfWithCrLf;
 
-    // ≒ as NEC row 13, as JIS, as NEC again.
-    const QByteArray twins("\x87\x90\x81\xE0\x87\x90\r\n");
-    QTest::newRow("twins: typing the character after a NEC code")
-        << twins << 1 << "≒" << QByteArray("\x87\x90\x81\xE0\x81\xE0\x87\x90\r\n");
-    QTest::newRow("twins: typing the character before a NEC code at the line start")
-        << twins << 0 << "≒" << QByteArray("\x81\xE0\x87\x90\x81\xE0\x87\x90\r\n");
-    QTest::newRow("twins: deleting the first") << twins << 0 << "Delete" << QByteArray("\x81\xE0\x87\x90\r\n");
-    QTest::newRow("twins: deleting the first, then undo") << twins << 0 << "Delete+Undo" << twins;
-    QTest::newRow("twins: deleting the last") << twins << 3 << "Backspace" << QByteArray("\x87\x90\x81\xE0\r\n");
+    // ≒ as JIS, as NEC row 13, as JIS again: JIS is the document's spelling
+    // and the NEC code a mark, which typed text does not take.
+    const QByteArray twins("\x81\xE0\x87\x90\x81\xE0\r\n");
+    QTest::newRow("twins: typing the character after the NEC code")
+        << twins << 2 << "≒" << QByteArray("\x81\xE0\x87\x90\x81\xE0\x81\xE0\r\n");
+    QTest::newRow("twins: typing the character before the NEC code")
+        << twins << 1 << "≒" << QByteArray("\x81\xE0\x81\xE0\x87\x90\x81\xE0\r\n");
+    QTest::newRow("twins: deleting the NEC code") << twins << 1 << "Delete" << QByteArray("\x81\xE0\x81\xE0\r\n");
+    QTest::newRow("twins: deleting the NEC code, then undo") << twins << 1 << "Delete+Undo" << twins;
+    QTest::newRow("twins: deleting the last") << twins << 3 << "Backspace" << QByteArray("\x81\xE0\x87\x90\r\n");
+    // A file that spells ≒ mostly with the NEC code: new text takes its spelling.
+    const QByteArray necTwins("\x87\x90\x81\xE0\x87\x90\r\n");
+    QTest::newRow("twins: typing in a file that prefers the NEC code")
+        << necTwins << 0 << "≒" << QByteArray("\x87\x90\x87\x90\x81\xE0\x87\x90\r\n");
+    QTest::newRow("twins: deleting the JIS code there, then undo") << necTwins << 1 << "Delete+Undo" << necTwins;
     QTest::newRow("twins: replace-all between NEC codes")
         << QByteArray("\x87\x90" "a\x87\x90\r\n") << 0 << "Replace a bc" << QByteArray("\x87\x90" "bc\x87\x90\r\n");
 
