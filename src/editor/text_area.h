@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextBlock>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,15 @@ public:
     // written; the style as reading gives it (LF when the text has more lone
     // LFs than CR LFs). Leaves nothing to undo, caret at 0.
     void SetText(const QString& text);
-    // A new document as read from a file: text, style and marks.
-    void SetDocument(DocumentText document);
+    // Called between the slices of a large document going in, with the part
+    // that is in; returns false to give up.
+    using FillStep = std::function<bool(double done)>;
+    // A new document as read from a file: text, style and marks. With a step,
+    // a large text goes in a slice at a time and the step runs between them
+    // (to keep the window running); given up there, the text area is left
+    // empty and this returns false. What watches the text hears of the new
+    // text once, when it is all in.
+    bool SetDocument(DocumentText document, const FillStep& between = {});
     // The whole document with its style and marks, as writing needs it.
     DocumentText Document() const;
     LineEnd DocumentLineEnd() const { return lineEnd_; }
@@ -120,6 +128,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    bool FillInSlices(const QString& text, const FillStep& between);
     void TrackChange(int position, int removed, int added);
     void ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const;
     int UnevenBefore(int widgetPosition) const;
@@ -127,6 +136,10 @@ private:
     quint16 MarkAt(int widgetPosition) const;
     // Typed text takes the defaults, not the marks of its neighbours.
     bool TypesWithMark() const;
+
+    // The character format property that holds a mark: on a break its
+    // BreakKind, on another character its CP932 code.
+    static constexpr int kMarkProperty = QTextFormat::UserProperty + 0x2911;
 
     LineEnd lineEnd_ = LineEnd::CrLf;
     BreakKind finalBreak_ = BreakKind::Style;

@@ -28,13 +28,17 @@ const QString kOpenQuestion = QStringLiteral("保存しますか？");
 const QString kOpenFilter = QStringLiteral("HTML形式(*.htm*)|*.htm*|すべてのファイル(*.*)|*.*|");
 const QString kSaveFilter = QStringLiteral("HTML形式(*.htm)|*.htm|すべてのファイル(*.*)|*.*");
 
-// The document after a successful read: its text, file and encoding.
-void TakeDocument(Editor& editor, LoadedDocument& loaded)
+// The document after a successful read: its text, file and encoding. A
+// large one goes in with its progress shown; false when the user gave it up
+// there, which leaves the text area empty.
+bool TakeDocument(Editor& editor, LoadedDocument& loaded, const QString& path)
 {
     editor.state.DocumentEncoding = loaded.read.document.encoding;
-    editor.Text1().SetDocument(std::move(loaded.read.document));
+    const DocumentFill fill(editor, path);
+    const bool complete = editor.Text1().SetDocument(std::move(loaded.read.document), fill.Step());
     editor.state.DocumentLineEnd = editor.Text1().DocumentLineEnd();
     editor.state.DocumentEscapes = loaded.read.escapes;
+    return complete;
 }
 
 // A document that belongs to no file takes the format of new documents.
@@ -144,7 +148,9 @@ bool SaveAs(Editor& editor)
 }
 
 enum class Asked { Go, Stop };
-enum class ReadOutcome { Read, NotRead, Cancelled };
+// Cancelled: given up while the file was read, the document as it was;
+// Emptied: given up while it went into the text area, which is empty now.
+enum class ReadOutcome { Read, NotRead, Cancelled, Emptied };
 
 // The save question before an operation that replaces or ends the document.
 Asked AskToSave(Editor& editor, const QString& text, const QString& title, MessageButtons buttons)
@@ -191,7 +197,8 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
     // The old document is settled: its journal ends before the file comes in.
     SettleJournal(editor);
     if (loaded.read.ok) {
-        TakeDocument(editor, loaded);
+        if (!TakeDocument(editor, loaded, state.CurrentFile))
+            return ReadOutcome::Emptied;
         state.SavedPath = state.CurrentFile;
     } else {
         editor.Text1().SetText(kNotFoundText);
@@ -218,7 +225,7 @@ bool ReadDocument(Editor& editor)
 {
     LoadedDocument loaded = LoadDocument(editor, editor.state.CurrentFile);
     const ReadOutcome outcome = TakeReadDocument(editor, loaded);
-    if (outcome == ReadOutcome::Cancelled) {
+    if (outcome == ReadOutcome::Cancelled || outcome == ReadOutcome::Emptied) {
         StartEmptyDocument(editor);
         ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
     }
@@ -231,7 +238,8 @@ void StartReadingDocument(Editor& editor)
     editor.Text1().SetText(QString());
     editor.state.Modified = 0;
     StartDocumentLoad(editor, editor.state.CurrentFile, [&editor](LoadedDocument& loaded) {
-        if (TakeReadDocument(editor, loaded) == ReadOutcome::Cancelled) {
+        if (const ReadOutcome outcome = TakeReadDocument(editor, loaded);
+            outcome == ReadOutcome::Cancelled || outcome == ReadOutcome::Emptied) {
             StartEmptyDocument(editor);
             ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
         }
@@ -262,6 +270,10 @@ void DropFiles(Editor& editor, const QStringList& paths)
             // Given up: the document stays as it was.
             editor.state.CurrentFile = before;
             ReportCancelledRead(editor, last, QStringLiteral("文書はそのままです。"));
+            break;
+        case ReadOutcome::Emptied:
+            StartEmptyDocument(editor);
+            ReportCancelledRead(editor, last, QStringLiteral("空の新しい文書にしました。"));
             break;
         }
         ShowDocumentFormat(editor);
@@ -307,7 +319,12 @@ void OpenDocument(Editor& editor)
         return;
     }
     SettleJournal(editor);
-    TakeDocument(editor, loaded);
+    if (!TakeDocument(editor, loaded, state.CurrentFile)) {
+        StartEmptyDocument(editor);
+        ReportCancelledRead(editor, state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
+        ShowDocumentFormat(editor);
+        return;
+    }
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
     ShowDocumentFormat(editor);
@@ -371,7 +388,13 @@ void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
         return;
     }
     SettleJournal(editor);
-    TakeDocument(editor, loaded);
+    if (!TakeDocument(editor, loaded, state.SavedPath)) {
+        const QString path = state.SavedPath;
+        StartEmptyDocument(editor);
+        ReportCancelledRead(editor, path, QStringLiteral("空の新しい文書にしました。"));
+        ShowDocumentFormat(editor);
+        return;
+    }
     state.Modified = 0;
     ShowDocumentFormat(editor);
 }

@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -12,15 +13,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
 // How long a load may take before it shows its progress.
 int progressDelayMs = 500;
 constexpr int kProgressSteps = 1000;
+// How often a fill lets the window run.
+constexpr int kPumpMs = 30;
 
 class LoadWatcher;
 
@@ -57,7 +62,25 @@ public:
     ~LoadWatcher() override
     {
         Abandon();
+        if (!ended_)
+            CleanUp();
         delete progressWindow_.data();
+    }
+
+    // The watcher of a document going into the text area instead of a read:
+    // the same window and held input, and Cancel asks the fill to stop.
+    void WatchFill() { filling_ = true; }
+
+    // Between two slices of the fill: shows how far it is, lets the window
+    // run now and then, and says whether to go on.
+    bool FillStep(double done)
+    {
+        fillDone_ = done;
+        if (!pumped_.isValid() || pumped_.elapsed() >= kPumpMs) {
+            QCoreApplication::processEvents();
+            pumped_.start();
+        }
+        return !fillCancelled_;
     }
 
     // Called on the GUI thread once the loading thread has finished.
@@ -87,6 +110,7 @@ protected:
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+        case QEvent::InputMethod:
         case QEvent::Shortcut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -108,6 +132,10 @@ protected:
         for (QObject* o = watched; o; o = o->parent())
             if (progressWindow_ && o == progressWindow_)
                 return false;
+        // Typing waits for the document and then goes on in it; clicks,
+        // menus and drops are dropped.
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::InputMethod)
+            heldKeys_.push_back({watched, std::unique_ptr<QEvent>(e->clone())});
         return true;
     }
 
@@ -152,6 +180,11 @@ private:
 
     void UpdateProgress()
     {
+        if (filling_) {
+            progressWindow_->setRange(0, kProgressSteps);
+            progressWindow_->setValue(int(kProgressSteps * fillDone_));
+            return;
+        }
         const qint64 total = job_->progress.bytesTotal;
         const qint64 read = job_->progress.bytesRead;
         if (total <= 0 || read >= total) {
@@ -168,6 +201,10 @@ private:
     // left to itself if it is stuck in a read.
     void Cancel()
     {
+        if (filling_) {
+            fillCancelled_ = true;
+            return;
+        }
         if (ended_)
             return;
         job_->progress.cancelled = true;
@@ -186,6 +223,15 @@ private:
 
     void End(LoadedDocument& result)
     {
+        CleanUp();
+        auto done = std::move(done_);
+        deleteLater();
+        if (done)
+            done(result);
+    }
+
+    void CleanUp()
+    {
         ended_ = true;
         ticker_.stop();
         qApp->removeEventFilter(this);
@@ -195,12 +241,12 @@ private:
             progressWindow_->hide();
             progressWindow_->deleteLater();
         }
-        auto done = std::move(done_);
-        deleteLater();
         if (editor_.documentLoad == this)
             editor_.documentLoad = nullptr;
-        if (done)
-            done(result);
+        for (auto& [receiver, event] : heldKeys_)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+        heldKeys_.clear();
     }
 
     Editor& editor_;
@@ -210,6 +256,11 @@ private:
     QTimer ticker_;
     QPointer<QProgressDialog> progressWindow_;
     bool ended_ = false;
+    bool filling_ = false;
+    bool fillCancelled_ = false;
+    double fillDone_ = 0;
+    QElapsedTimer pumped_;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys_;
 };
 
 void RunLoad(const std::shared_ptr<LoadJob>& job)
@@ -261,6 +312,25 @@ LoadedDocument LoadDocument(Editor& editor, const QString& path, std::optional<T
         return given;
     }
     return std::move(*loaded);
+}
+
+DocumentFill::DocumentFill(Editor& editor, const QString& path)
+{
+    auto job = std::make_shared<LoadJob>();
+    job->path = path;
+    job->finished = true;
+    auto* watcher = new LoadWatcher(editor, job, nullptr);
+    watcher->WatchFill();
+    watcher_ = watcher;
+}
+
+DocumentFill::~DocumentFill() { delete watcher_.data(); }
+
+std::function<bool(double)> DocumentFill::Step() const
+{
+    return [watcher = watcher_](double done) {
+        return watcher && static_cast<LoadWatcher*>(watcher.data())->FillStep(done);
+    };
 }
 
 void SetDocumentLoadProgressDelay(int ms) { progressDelayMs = ms; }

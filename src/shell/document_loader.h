@@ -2,6 +2,7 @@
 
 #include "document/document_io.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -27,6 +28,22 @@ QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<vo
 // Reads path and returns when it is done; the window keeps running meanwhile.
 LoadedDocument LoadDocument(Editor& editor, const QString& path,
                             std::optional<TextEncoding> encoding = std::nullopt);
+// A large document going into the text area, watched as a load is: after the
+// same delay the progress window shows how far it is, with キャンセル, and
+// the user's input waits until it is in. The text area calls Step() between
+// its slices; it returns false once the user gave up.
+class DocumentFill {
+public:
+    DocumentFill(Editor& editor, const QString& path);
+    ~DocumentFill();
+    DocumentFill(const DocumentFill&) = delete;
+    DocumentFill& operator=(const DocumentFill&) = delete;
+    std::function<bool(double)> Step() const;
+
+private:
+    QPointer<QObject> watcher_;
+};
+
 // How long a load runs before it shows its progress; 500 ms unless set.
 void SetDocumentLoadProgressDelay(int ms);
 // A load is under way.

@@ -85,6 +85,9 @@ private slots:
     void cancellingTheStartupRead_data();
     void cancellingTheStartupRead();
     void cancellingAnOpenKeepsTheDocument();
+    void typingWhileALargeDocumentGoesIn();
+    void cancellingWhileALargeDocumentGoesIn_data();
+    void cancellingWhileALargeDocumentGoesIn();
     void settingsFileThatIsAFifo();
     void relativePathIsMadeAbsolute();
     void nameThatIsNotUtf8();
@@ -205,6 +208,100 @@ void StartupFaultsTest::cancellingAnOpenKeepsTheDocument()
     QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
     QVERIFY(f.state().CurrentFile.isEmpty());
     QVERIFY(f.platform.AllAnswered());
+}
+
+// Keys pressed while the file comes in wait for it and then go into it.
+void StartupFaultsTest::typingWhileALargeDocumentGoesIn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.htm"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100000; ++i)
+            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
+    }
+    EditorFixture f;
+    f.app = std::make_unique<Application>(f.platform, path);
+    f.app->Show();
+    int typedAtLines = 0;
+    QTimer typist;
+    connect(&typist, &QTimer::timeout, [&] {
+        const int lines = f.text1().document()->blockCount();
+        if (lines > 1 && DocumentLoading(f.editor())) {
+            typedAtLines = lines;
+            QTest::keyClicks(&f.text1(), QStringLiteral("ab"));
+            typist.stop();
+        }
+    });
+    typist.start(1);
+    QTRY_VERIFY(!DocumentLoading(f.editor()));
+    QVERIFY(typedAtLines > 1 && typedAtLines < 100000);
+    QTRY_VERIFY(f.text1().Text().startsWith(QStringLiteral("ab<P>0 行目")));
+    QCOMPARE(f.text1().document()->blockCount(), 100000);
+}
+
+void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn_data()
+{
+    QTest::addColumn<bool>("atStartup");  // else through Open
+    QTest::newRow("start-up") << true;
+    QTest::newRow("Open") << false;
+}
+
+// A large document goes into the text area a slice at a time with the
+// window running and its progress shown; Cancel there leaves an empty
+// untitled document (the old one is gone by then) and says so.
+void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn()
+{
+    QFETCH(bool, atStartup);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.htm"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100000; ++i)
+            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
+    }
+    SetDocumentLoadProgressDelay(0);
+    EditorFixture f;
+    // Clicked from the window's own event loop, once some lines are in.
+    int linesWhenCancelled = 0;
+    QTimer clicker;
+    connect(&clicker, &QTimer::timeout, [&] {
+        const int lines = f.app ? f.text1().document()->blockCount() : 0;
+        QProgressDialog* progress = nullptr;
+        if (f.app)
+            for (auto* window : f.form1().findChildren<QProgressDialog*>(QStringLiteral("DocumentLoadProgress")))
+                if (window->isVisible())
+                    progress = window;
+        if (progress && lines > 1) {
+            linesWhenCancelled = lines;
+            progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"))->click();
+            clicker.stop();
+        }
+    });
+    clicker.start(1);
+    if (atStartup) {
+        f.platform.AnswerMessage(MessageAnswer::Ok);
+        f.app = std::make_unique<Application>(f.platform, path);
+        f.app->Show();
+        QTRY_VERIFY(!DocumentLoading(f.editor()));
+    } else {
+        f.Start();
+        f.SetDocument(QStringLiteral("<P>mine"));
+        f.state().Modified = 0;
+        f.platform.AnswerOpenFile(path);
+        f.platform.AnswerMessage(MessageAnswer::Ok);
+        f.Trigger(QStringLiteral("開く"));
+    }
+    QVERIFY(linesWhenCancelled > 1 && linesWhenCancelled < 100000);
+    QCOMPARE(f.platform.messages.last().text,
+             QStringLiteral("ファイルの読み込みを中止しました。\r\n%1\r\n空の新しい文書にしました。").arg(path));
+    QCOMPARE(f.text1().Text(), QString());
+    QVERIFY(f.state().SavedPath.isEmpty());
+    QCOMPARE(f.state().Modified, 0);
+    QVERIFY(f.platform.AllAnswered());
+    QTRY_VERIFY(!f.form1().findChild<QProgressDialog*>());
 }
 
 // A FIFO in place of the settings file neither hangs the start-up nor is
