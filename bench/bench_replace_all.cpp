@@ -203,8 +203,11 @@ void ReplaceAllMemory(benchmark::State& state)
         press.start();
         dialog.Command1().click();
         const double pressMs = double(press.nsecsElapsed()) / 1e6;
-        for (int i = 0; i < 20; ++i)
-            QApplication::processEvents();
+        // Settled: what runs after an edit (the journal's snapshot among it) is done.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         const auto [resident, peak] = ResidentMiB();
         if (!text1.CanUndo() || !text1.document()->find(QStringLiteral("<BR>"), 0, QTextDocument::FindCaseSensitively).isNull()) {
             state.SkipWithError("the replacement did not happen");
