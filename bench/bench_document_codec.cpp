@@ -81,6 +81,27 @@ void encode(benchmark::State& state, TextEncoding encoding)
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
 }
 
+// Saving: the document as the text area gives it (lined, with its marks),
+// read from the page's bytes, written back in the encoding.
+void encodeDocument(benchmark::State& state, TextEncoding encoding)
+{
+    const DecodedDocument doc = DecodeDocument(encoded(encoding), encoding);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        EncodedDocument result = EncodeDocument(doc, encoding);
+        if (!result.ok()) {
+            state.SkipWithError("the document does not encode");
+            return;
+        }
+        size = result.bytes.size();
+        benchmark::DoNotOptimize(result.bytes.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+}
+
+void BM_SaveCp932(benchmark::State& state) { encodeDocument(state, TextEncoding::Cp932); }
+void BM_SaveUtf8(benchmark::State& state) { encodeDocument(state, TextEncoding::Utf8); }
+
 // Deciding the encoding alone, for a page that declares Shift_JIS: the one
 // case that checks the whole file before it is read.
 void BM_DecideDeclaredCp932(benchmark::State& state)
@@ -107,5 +128,7 @@ BENCHMARK(BM_DecodeCp932)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeCp932)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCp932)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUtf8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -10,13 +10,36 @@ namespace {
 constexpr qsizetype kMinimumPiece = 4 << 20;
 constexpr unsigned kMostPieces = 8;
 
+qsizetype piecesWanted(qsizetype size)
+{
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    return std::min<qsizetype>({processors, kMostPieces, std::max<qsizetype>(1, size / kMinimumPiece)});
+}
+
 }  // namespace
+
+std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text)
+{
+    const qsizetype n = text.size();
+    // A character is two bytes or more of the file.
+    const qsizetype wanted = piecesWanted(2 * n);
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype start = 0;
+    for (qsizetype k = 1; k < wanted; ++k) {
+        const qsizetype lineBreak = text.indexOf(QChar(kLineBreak), std::max(start, n * k / wanted));
+        if (lineBreak < 0)
+            break;
+        pieces.push_back({start, lineBreak + 1});
+        start = lineBreak + 1;
+    }
+    pieces.push_back({start, n});
+    return pieces;
+}
 
 std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    const qsizetype wanted = std::min<qsizetype>({processors, kMostPieces, std::max<qsizetype>(1, n / kMinimumPiece)});
+    const qsizetype wanted = piecesWanted(n);
     std::vector<QByteArrayView> pieces;
     qsizetype start = 0;
     for (qsizetype k = 1; k < wanted; ++k) {

@@ -16,6 +16,22 @@ namespace codec {
 // last one at the end of the bytes).
 std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes);
 
+// Runs work(k) for k in 0 .. count - 1 side by side, and returns when all
+// have finished.
+template <typename Work>
+void runSideBySide(size_t count, Work&& work)
+{
+    std::vector<std::jthread> threads;
+    for (size_t k = 1; k < count; ++k)
+        threads.emplace_back(work, k);
+    if (count > 0)
+        work(size_t(0));
+}
+
+// The text cut, like the bytes above, into ranges [first, second) for
+// writing side by side, each ending just after a line break.
+std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text);
+
 // Decodes bytes into out piece by piece, the pieces side by side.
 // decode(piece, to, result) writes at most one unit per byte of the piece,
 // starting at to, and returns how many it wrote; each piece has its own
@@ -29,15 +45,9 @@ std::vector<std::pair<qsizetype, Result>> decodeInPieces(QByteArrayView bytes, Q
     char16_t* const begin = unitsOf(out);
     std::vector<std::pair<qsizetype, Result>> results(pieces.size());
     std::vector<qsizetype> written(pieces.size());
-    auto run = [&](size_t k) {
+    runSideBySide(pieces.size(), [&](size_t k) {
         written[k] = decode(pieces[k], begin + (pieces[k].data() - bytes.data()), results[k].second);
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (size_t k = 1; k < pieces.size(); ++k)
-            threads.emplace_back(run, k);
-        run(0);
-    }
+    });
     // Each piece wrote where its bytes start; close the gaps it left behind.
     qsizetype used = 0;
     for (size_t k = 0; k < pieces.size(); ++k) {

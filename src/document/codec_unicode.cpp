@@ -1,4 +1,5 @@
 #include "document/codec_internal.h"
+#include "document/codec_pieces.h"
 
 #include <cstdint>
 #include <cstring>
@@ -99,13 +100,15 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
 // as its characters, a surrogate pair as one code point, a held byte as its
 // holder (U+DC80..U+DCFF). Returns the index of a lone surrogate that holds no
 // byte, which no form can write, or -1.
+// Only the characters in [from, to) when given, the final break with the
+// piece that ends the text.
 template <typename Put>
-qsizetype walkCharacters(const WriteInput& in, Put&& put)
+qsizetype walkCharacters(const WriteInput& in, Put&& put, qsizetype from = 0, qsizetype to = -1)
 {
     MarkCursor marks(in.marks);
     const char16_t* d = in.text.utf16();
-    const qsizetype n = in.text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype n = to < 0 ? in.text.size() : to;
+    for (qsizetype i = from; i < n; ++i) {
         const char16_t c = d[i];
         if (c == kLineBreak) {
             for (QChar unit : breakAt(in, marks.at(i)))
@@ -119,8 +122,9 @@ qsizetype walkCharacters(const WriteInput& in, Put&& put)
             return i;
         }
     }
-    for (QChar unit : BreakCharacters(in.finalBreak, in.lineEnd))
-        put(char32_t(unit.unicode()));
+    if (n == in.text.size())
+        for (QChar unit : BreakCharacters(in.finalBreak, in.lineEnd))
+            put(char32_t(unit.unicode()));
     return -1;
 }
 
@@ -183,38 +187,57 @@ void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
 
 EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
 {
-    qsizetype size = bom ? 3 : 0;
-    const qsizetype refused = walkCharacters(in, [&](char32_t c) {
-        size += c < 0x80 ? 1 : c < 0x800 ? 2 : isHolder(c) ? 1 : c < 0x10000 ? 3 : 4;
+    // Sized, then written, piece by piece side by side.
+    const auto pieces = textPieces(in.text);
+    std::vector<qsizetype> sizes(pieces.size()), refused(pieces.size());
+    runSideBySide(pieces.size(), [&](size_t k) {
+        qsizetype size = 0;
+        refused[k] = walkCharacters(
+            in, [&](char32_t c) { size += c < 0x80 ? 1 : c < 0x800 ? 2 : isHolder(c) ? 1 : c < 0x10000 ? 3 : 4; },
+            pieces[k].first, pieces[k].second);
+        sizes[k] = size;
     });
-    if (refused >= 0)
-        return failedAt(refused);
+    for (qsizetype at : refused)
+        if (at >= 0)
+            return failedAt(at);
+    std::vector<qsizetype> starts(pieces.size());
+    qsizetype size = bom ? 3 : 0;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        starts[k] = size;
+        size += sizes[k];
+    }
     EncodedDocument result;
     result.bytes.resize(size);
-    char* to = result.bytes.data();
+    char* const out = result.bytes.data();
     if (bom) {
-        *to++ = char(0xEF);
-        *to++ = char(0xBB);
-        *to++ = char(0xBF);
+        out[0] = char(0xEF);
+        out[1] = char(0xBB);
+        out[2] = char(0xBF);
     }
-    walkCharacters(in, [&](char32_t c) {
-        if (c < 0x80) {
-            *to++ = char(c);
-        } else if (c < 0x800) {
-            *to++ = char(0xC0 | c >> 6);
-            *to++ = char(0x80 | (c & 0x3F));
-        } else if (isHolder(c)) {
-            *to++ = holderByte(char16_t(c));
-        } else if (c < 0x10000) {
-            *to++ = char(0xE0 | c >> 12);
-            *to++ = char(0x80 | (c >> 6 & 0x3F));
-            *to++ = char(0x80 | (c & 0x3F));
-        } else {
-            *to++ = char(0xF0 | c >> 18);
-            *to++ = char(0x80 | (c >> 12 & 0x3F));
-            *to++ = char(0x80 | (c >> 6 & 0x3F));
-            *to++ = char(0x80 | (c & 0x3F));
-        }
+    runSideBySide(pieces.size(), [&](size_t k) {
+        char* to = out + starts[k];
+        walkCharacters(
+            in,
+            [&](char32_t c) {
+                if (c < 0x80) {
+                    *to++ = char(c);
+                } else if (c < 0x800) {
+                    *to++ = char(0xC0 | c >> 6);
+                    *to++ = char(0x80 | (c & 0x3F));
+                } else if (isHolder(c)) {
+                    *to++ = holderByte(char16_t(c));
+                } else if (c < 0x10000) {
+                    *to++ = char(0xE0 | c >> 12);
+                    *to++ = char(0x80 | (c >> 6 & 0x3F));
+                    *to++ = char(0x80 | (c & 0x3F));
+                } else {
+                    *to++ = char(0xF0 | c >> 18);
+                    *to++ = char(0x80 | (c >> 12 & 0x3F));
+                    *to++ = char(0x80 | (c >> 6 & 0x3F));
+                    *to++ = char(0x80 | (c & 0x3F));
+                }
+            },
+            pieces[k].first, pieces[k].second);
     });
     return result;
 }
