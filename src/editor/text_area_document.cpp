@@ -119,9 +119,10 @@ bool TextArea::FillInSlices(const QString& text, const FillStep& between)
     const bool undo = doc->isUndoRedoEnabled();
     bool complete = true;
     {
-        // Observers hear nothing until the text is all in, and then what the
-        // document's setPlainText would have told them.
+        // Observers hear nothing until the text is all in, and then that all
+        // of it is new; the lines shown are painted once, at the end.
         const QSignalBlocker quiet(doc);
+        viewport()->setUpdatesEnabled(false);
         doc->setUndoRedoEnabled(false);
         doc->clear();
         QTextCursor cursor(doc);
@@ -138,8 +139,9 @@ bool TextArea::FillInSlices(const QString& text, const FillStep& between)
             }
         }
         doc->setUndoRedoEnabled(undo);
+        viewport()->setUpdatesEnabled(true);
     }
-    emit doc->contentsChange(0, before, 0);
+    emit doc->contentsChange(0, before, doc->characterCount());
     emit doc->contentsChanged();
     emit doc->blockCountChanged(doc->blockCount());
     return complete;
