@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,18 @@ public:
     // widget's own text (lined form) holds everything a whole-text command
     // needs, and it may work on that instead of Text().
     bool IsPlain() const { return marked_.empty(); }
+    // How the break after the last line is written.
+    BreakKind FinalBreak() const { return finalBreak_; }
+    // The marks of the widget's characters [from, to), indexes counted from
+    // from: what a copy of that range needs to be written as the file had it.
+    std::vector<TextMark> MarksIn(int from, int to) const
+    {
+        std::vector<TextMark> marks;
+        for (auto it = std::lower_bound(marked_.begin(), marked_.end(), from); it != marked_.end() && *it < to; ++it)
+            if (const quint16 value = MarkAt(*it))
+                marks.push_back({*it - from, value});
+        return marks;
+    }
 
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected
