@@ -113,7 +113,7 @@ void LongestStallWhileJournaling(benchmark::State& state)
         clock.start();
         qint64 longest = 0, longestKey = 0, longestCapturing = 0;
         int passes = 0, passesOver16ms = 0;
-        qint64 onDiskAt = -1;
+        qint64 onDiskAt = -1, capturedAt = -1;
         int keys = 0;
         while (clock.elapsed() < 4000) {
             piece.start();
@@ -131,6 +131,8 @@ void LongestStallWhileJournaling(benchmark::State& state)
                 if (capturing)
                     longestCapturing = qMax(longestCapturing, piece.nsecsElapsed());
             }
+            if (journal && capturedAt < 0 && !journal->capturing())
+                capturedAt = clock.elapsed();
             if (journal && onDiskAt < 0 && JournalOnDisk(*journal))
                 onDiskAt = clock.elapsed();
         }
@@ -142,6 +144,7 @@ void LongestStallWhileJournaling(benchmark::State& state)
         state.counters["passes"] = passes;
         state.counters["passes_over_16ms"] = passesOver16ms;
         state.counters["journal_on_disk_ms"] = double(onDiskAt);
+        state.counters["captured_ms"] = double(capturedAt);
         state.PauseTiming();
         if (journal)
             journal->End();

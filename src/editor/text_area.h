@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QTextBlock>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -57,14 +56,7 @@ public:
     BreakKind FinalBreak() const { return finalBreak_; }
     // The marks of the widget's characters [from, to), indexes counted from
     // from: what a copy of that range needs to be written as the file had it.
-    std::vector<TextMark> MarksIn(int from, int to) const
-    {
-        std::vector<TextMark> marks;
-        for (auto it = std::lower_bound(marked_.begin(), marked_.end(), from); it != marked_.end() && *it < to; ++it)
-            if (const quint16 value = MarkAt(*it))
-                marks.push_back({*it - from, value});
-        return marks;
-    }
+    std::vector<TextMark> MarksIn(int from, int to) const;
 
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected
