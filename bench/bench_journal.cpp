@@ -1,7 +1,9 @@
 // The journal's cost on the GUI thread: one typed character with the
 // journal recording it, at 4,000 and 400,000 lines, against the same with no
 // journal; and the longest the GUI thread is held while a 40 MB document
-// (400,000 lines) is journaled for the first time under continuous typing.
+// (400,000 lines) is journaled for the first time under continuous typing,
+// plain or with a mark on every line (a Shift_JIS page that spells a
+// character in its twin code), and how soon its snapshot is on disk.
 #include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "journal/journal.h"
@@ -61,6 +63,22 @@ Session& EditorWith(int lines, bool journalOn)
     return *s;
 }
 
+// The large document with one character on every line written in its twin
+// code (≒ as 0x8790 rather than 0x81E0), as a page of the NEC rows reads.
+DocumentText MarkedLargeDocument(int lines)
+{
+    DocumentText document = LinedDocument(LargeDocument(lines, LineEnd::Lf));
+    QString& text = document.text;
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = text.indexOf(QChar(kLineBreak), at + 1)) {
+        const qsizetype mark = at == 0 ? 1 : at + 2;
+        if (mark < text.size()) {
+            text[mark] = u'≒';
+            document.marks.push_back({mark, 0x8790});
+        }
+    }
+    return document;
+}
+
 void Key(TextArea& text)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -96,7 +114,10 @@ void LongestStallWhileJournaling(benchmark::State& state)
         QtPlatform platform;
         auto app = std::make_unique<Application>(platform, QString());
         TextArea& text = app->mainWindow().Text1();
-        text.SetText(LargeDocument(400000));
+        if (state.range(1))
+            text.SetDocument(MarkedLargeDocument(400000));
+        else
+            text.SetText(LargeDocument(400000));
         app->editor().state.Modified = 0;
         app->Show();
         QApplication::processEvents();
@@ -153,13 +174,14 @@ void LongestStallWhileJournaling(benchmark::State& state)
     }
 }
 
-// For comparison: reading the whole 40 MB document at once, as a snapshot
-// taken in one piece on the GUI thread would.
-void WholeTextOnce(benchmark::State& state)
+// For comparison: reading the whole 40 MB document with its marks at once,
+// as a snapshot taken in one piece on the GUI thread would.
+void WholeDocumentOnce(benchmark::State& state)
 {
-    TextArea& text = EditorWith(400000, false).app->mainWindow().Text1();
+    TextArea text;
+    text.SetDocument(MarkedLargeDocument(400000));
     for (auto _ : state)
-        benchmark::DoNotOptimize(text.Text());
+        benchmark::DoNotOptimize(text.Document());
 }
 
 }  // namespace
@@ -174,12 +196,14 @@ BENCHMARK(TypeCharacter)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(LongestStallWhileJournaling)
-    ->ArgName("journal")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"journal", "marked"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeTextOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeDocumentOnce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
