@@ -2,6 +2,7 @@
 
 #include "editor/shared_state.h"
 #include "editor/text_area.h"
+#include "document/text_model.h"
 #include "journal/journal_writer.h"
 
 #include <QCoreApplication>
@@ -227,17 +228,39 @@ void Journal::CaptureSlice()
     if (phase_ != Phase::Capturing)
         return;
     // Slices while the pass's time lasts: between keystrokes that repaint a
-    // large page, the event loop comes back seldom.
+    // large page, the event loop comes back seldom. A slice is whole lines,
+    // read line by line (each line's text at once, however many formats its
+    // marks split it into); a line longer than a slice is read in pieces.
     QElapsedTimer pass;
     pass.start();
     QTextDocument* document = text_.document();
+    QTextBlock block = document->findBlock(frontier_);
+    int blockAt = block.position();
     do {
-        const int to = qMin(length_, frontier_ + kSliceChars);
-        writer_->CaptureChunk(WidgetText(document, frontier_, to), MarksOf(frontier_, to));
-        frontier_ = to;
-        if (to == length_) {
+        const int from = frontier_;
+        QString chunk;
+        if (from != blockAt || block.length() > kSliceChars) {
+            frontier_ = qMin(length_, from + kSliceChars);
+            chunk = WidgetText(document, from, frontier_);
+        } else {
+            chunk.reserve(kSliceChars);
+            while (block.isValid() && chunk.size() + block.length() <= kSliceChars) {
+                chunk += block.text();
+                if (blockAt + block.length() - 1 < length_)
+                    chunk += QChar(kLineBreak);
+                blockAt += block.length();
+                block = block.next();
+            }
+            frontier_ = qMin(length_, from + int(chunk.size()));
+        }
+        writer_->CaptureChunk(std::move(chunk), MarksOf(from, frontier_));
+        if (frontier_ >= length_) {
             FinishCapture();
             return;
+        }
+        if (frontier_ != blockAt) {
+            block = document->findBlock(frontier_);
+            blockAt = block.position();
         }
     } while (pass.nsecsElapsed() < kSlicePassNs);
 }

@@ -276,6 +276,8 @@ void TestJournal::documentsComeBackExactly_data()
     const QByteArray large = LargeLfPage(1200000);
     QTest::newRow("UTF-8 LF over 1M characters, U+2029 and U+2028 far in")
         << large + "<P>a\u2029b\u2028c</P>\r\n" + large + "\u2029";
+    QTest::newRow("UTF-8 lines longer than a slice, a literal U+2029 between them")
+        << QByteArray(500000, 'a') + "\u2029" + QByteArray(500000, 'b') + "\r\n" + QByteArray(70000, 'c') + "\n\n";
     QByteArray largeSjis = LargeLfPage(1200000);
     largeSjis.replace("\n", "\r\n");
     QTest::newRow("Shift_JIS over 1M characters, twins far in")
