@@ -26,7 +26,7 @@ constexpr int kFlushMs = 1000;
 // A snapshot reads the text in slices of this many characters, for this long
 // at a time between events: a pass of the event loop stays short.
 constexpr int kSliceChars = 1 << 16;
-constexpr qint64 kSlicePassNs = 4'000'000;
+constexpr qint64 kSlicePassNs = 3'000'000;
 // An edit that brings more than this is not read at once, where it would hold
 // the GUI thread: a new snapshot reads the document in slices instead.
 constexpr int kLargestEditChars = 1 << 20;
