@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -42,27 +43,6 @@ void WaitForJournal(Journal& journal)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
-// One editor per document size and journal state, shown, with a document
-// the user has changed.
-Session& EditorWith(int lines, bool journalOn)
-{
-    static std::map<std::pair<int, bool>, std::unique_ptr<Session>> sessions;
-    auto& s = sessions[{lines, journalOn}];
-    if (!s) {
-        s = std::make_unique<Session>();
-        s->app = std::make_unique<Application>(s->platform, QString());
-        Editor& editor = s->app->editor();
-        if (!journalOn)
-            delete JournalOf(editor);
-        s->app->mainWindow().Text1().SetText(LargeDocument(lines));
-        s->app->Show();
-        QApplication::processEvents();
-        if (journalOn)
-            WaitForJournal(*JournalOf(editor));
-    }
-    return *s;
-}
-
 // The large document with one character on every line written in its twin
 // code (≒ as 0x8790 rather than 0x81E0), as a page of the NEC rows reads.
 DocumentText MarkedLargeDocument(int lines)
@@ -79,6 +59,31 @@ DocumentText MarkedLargeDocument(int lines)
     return document;
 }
 
+// One editor per document size, journal state and marks, shown, with a
+// document the user has changed.
+Session& EditorWith(int lines, bool journalOn, bool marked = false)
+{
+    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<Session>> sessions;
+    auto& s = sessions[{lines, journalOn, marked}];
+    if (!s) {
+        s = std::make_unique<Session>();
+        s->app = std::make_unique<Application>(s->platform, QString());
+        Editor& editor = s->app->editor();
+        if (!journalOn)
+            delete JournalOf(editor);
+        if (marked)
+            s->app->mainWindow().Text1().SetDocument(MarkedLargeDocument(lines));
+        else
+            s->app->mainWindow().Text1().SetText(LargeDocument(lines));
+        s->app->mainWindow().Text1().SetSelText(QStringLiteral("x"));  // the user's change
+        s->app->Show();
+        QApplication::processEvents();
+        if (journalOn)
+            WaitForJournal(*JournalOf(editor));
+    }
+    return *s;
+}
+
 void Key(TextArea& text)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -88,7 +93,7 @@ void Key(TextArea& text)
 void TypeCharacter(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    TextArea& text = EditorWith(lines, state.range(1) != 0).app->mainWindow().Text1();
+    TextArea& text = EditorWith(lines, state.range(1) != 0, state.range(2) != 0).app->mainWindow().Text1();
     const int middle = text.document()->blockCount() / 2;
     text.SetFocus();
     int iteration = 0;
@@ -187,11 +192,14 @@ void WholeDocumentOnce(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(TypeCharacter)
-    ->ArgNames({"lines", "journal"})
-    ->Args({4000, 0})
-    ->Args({4000, 1})
-    ->Args({400000, 0})
-    ->Args({400000, 1})
+    ->ArgNames({"lines", "journal", "marked"})
+    ->Args({4000, 0, 0})
+    ->Args({4000, 1, 0})
+    ->Args({400000, 0, 0})
+    ->Args({400000, 1, 0})
+    ->Args({4000, 1, 1})
+    ->Args({400000, 0, 1})
+    ->Args({400000, 1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
