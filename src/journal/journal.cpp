@@ -1,8 +1,8 @@
 #include "journal/journal.h"
 
+#include "document/text_model.h"
 #include "editor/shared_state.h"
 #include "editor/text_area.h"
-#include "document/text_model.h"
 #include "journal/journal_writer.h"
 
 #include <QCoreApplication>
