@@ -1,7 +1,9 @@
 // The journal's cost on the GUI thread: one typed character with the
 // journal recording it, at 4,000 and 400,000 lines, against the same with no
 // journal; and the longest the GUI thread is held while a 40 MB document
-// (400,000 lines) is journaled for the first time under continuous typing.
+// (400,000 lines) is journaled for the first time under continuous typing,
+// plain or with a mark on every line (a Shift_JIS page that spells a
+// character in its twin code), and how soon its snapshot is on disk.
 #include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "journal/journal.h"
@@ -18,6 +20,7 @@
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -40,19 +43,39 @@ void WaitForJournal(Journal& journal)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
-// One editor per document size and journal state, shown, with a document
-// the user has changed.
-Session& EditorWith(int lines, bool journalOn)
+// The large document with one character on every line written in its twin
+// code (≒ as 0x8790 rather than 0x81E0), as a page of the NEC rows reads.
+DocumentText MarkedLargeDocument(int lines)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<Session>> sessions;
-    auto& s = sessions[{lines, journalOn}];
+    DocumentText document = LinedDocument(LargeDocument(lines, LineEnd::Lf));
+    QString& text = document.text;
+    for (qsizetype at = 0; at >= 0 && at < text.size(); at = text.indexOf(QChar(kLineBreak), at + 1)) {
+        const qsizetype mark = at == 0 ? 1 : at + 2;
+        if (mark < text.size()) {
+            text[mark] = u'≒';
+            document.marks.push_back({mark, 0x8790});
+        }
+    }
+    return document;
+}
+
+// One editor per document size, journal state and marks, shown, with a
+// document the user has changed.
+Session& EditorWith(int lines, bool journalOn, bool marked = false)
+{
+    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<Session>> sessions;
+    auto& s = sessions[{lines, journalOn, marked}];
     if (!s) {
         s = std::make_unique<Session>();
         s->app = std::make_unique<Application>(s->platform, QString());
         Editor& editor = s->app->editor();
         if (!journalOn)
             delete JournalOf(editor);
-        s->app->mainWindow().Text1().SetText(LargeDocument(lines));
+        if (marked)
+            s->app->mainWindow().Text1().SetDocument(MarkedLargeDocument(lines));
+        else
+            s->app->mainWindow().Text1().SetText(LargeDocument(lines));
+        s->app->mainWindow().Text1().SetSelText(QStringLiteral("x"));  // the user's change
         s->app->Show();
         QApplication::processEvents();
         if (journalOn)
@@ -70,7 +93,7 @@ void Key(TextArea& text)
 void TypeCharacter(benchmark::State& state)
 {
     const int lines = int(state.range(0));
-    TextArea& text = EditorWith(lines, state.range(1) != 0).app->mainWindow().Text1();
+    TextArea& text = EditorWith(lines, state.range(1) != 0, state.range(2) != 0).app->mainWindow().Text1();
     const int middle = text.document()->blockCount() / 2;
     text.SetFocus();
     int iteration = 0;
@@ -96,7 +119,10 @@ void LongestStallWhileJournaling(benchmark::State& state)
         QtPlatform platform;
         auto app = std::make_unique<Application>(platform, QString());
         TextArea& text = app->mainWindow().Text1();
-        text.SetText(LargeDocument(400000));
+        if (state.range(1))
+            text.SetDocument(MarkedLargeDocument(400000));
+        else
+            text.SetText(LargeDocument(400000));
         app->editor().state.Modified = 0;
         app->Show();
         QApplication::processEvents();
@@ -113,7 +139,7 @@ void LongestStallWhileJournaling(benchmark::State& state)
         clock.start();
         qint64 longest = 0, longestKey = 0, longestCapturing = 0;
         int passes = 0, passesOver16ms = 0;
-        qint64 onDiskAt = -1;
+        qint64 onDiskAt = -1, capturedAt = -1;
         int keys = 0;
         while (clock.elapsed() < 4000) {
             piece.start();
@@ -131,6 +157,8 @@ void LongestStallWhileJournaling(benchmark::State& state)
                 if (capturing)
                     longestCapturing = qMax(longestCapturing, piece.nsecsElapsed());
             }
+            if (journal && capturedAt < 0 && !journal->capturing())
+                capturedAt = clock.elapsed();
             if (journal && onDiskAt < 0 && JournalOnDisk(*journal))
                 onDiskAt = clock.elapsed();
         }
@@ -142,6 +170,7 @@ void LongestStallWhileJournaling(benchmark::State& state)
         state.counters["passes"] = passes;
         state.counters["passes_over_16ms"] = passesOver16ms;
         state.counters["journal_on_disk_ms"] = double(onDiskAt);
+        state.counters["captured_ms"] = double(capturedAt);
         state.PauseTiming();
         if (journal)
             journal->End();
@@ -150,33 +179,39 @@ void LongestStallWhileJournaling(benchmark::State& state)
     }
 }
 
-// For comparison: reading the whole 40 MB document at once, as a snapshot
-// taken in one piece on the GUI thread would.
-void WholeTextOnce(benchmark::State& state)
+// For comparison: reading the whole 40 MB document with its marks at once,
+// as a snapshot taken in one piece on the GUI thread would.
+void WholeDocumentOnce(benchmark::State& state)
 {
-    TextArea& text = EditorWith(400000, false).app->mainWindow().Text1();
+    TextArea text;
+    text.SetDocument(MarkedLargeDocument(400000));
     for (auto _ : state)
-        benchmark::DoNotOptimize(text.Text());
+        benchmark::DoNotOptimize(text.Document());
 }
 
 }  // namespace
 
 BENCHMARK(TypeCharacter)
-    ->ArgNames({"lines", "journal"})
-    ->Args({4000, 0})
-    ->Args({4000, 1})
-    ->Args({400000, 0})
-    ->Args({400000, 1})
+    ->ArgNames({"lines", "journal", "marked"})
+    ->Args({4000, 0, 0})
+    ->Args({4000, 1, 0})
+    ->Args({400000, 0, 0})
+    ->Args({400000, 1, 0})
+    ->Args({4000, 1, 1})
+    ->Args({400000, 0, 1})
+    ->Args({400000, 1, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(LongestStallWhileJournaling)
-    ->ArgName("journal")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"journal", "marked"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeTextOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeDocumentOnce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

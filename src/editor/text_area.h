@@ -65,6 +65,13 @@ public:
     // widget's own text (lined form) holds everything a whole-text command
     // needs, and it may work on that instead of Text().
     bool IsPlain() const { return marked_.empty(); }
+    // How the break after the last line is written.
+    BreakKind FinalBreak() const { return finalBreak_; }
+    // The CP932 codes the document writes its own way.
+    const std::vector<CodeSpelling>& Spellings() const { return spellings_; }
+    // The marks of the widget's characters [from, to), indexes counted from
+    // from: what a copy of that range needs to be written as the file had it.
+    std::vector<TextMark> MarksIn(int from, int to) const;
 
     qsizetype SelStart() const;
     void SetSelStart(qsizetype position);  // moves the caret, nothing selected

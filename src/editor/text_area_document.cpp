@@ -38,6 +38,44 @@ quint16 TextArea::MarkAt(int widgetPosition) const
     return 0;
 }
 
+std::vector<TextMark> TextArea::MarksIn(int from, int to) const
+{
+    std::vector<TextMark> marks;
+    auto it = std::lower_bound(marked_.begin(), marked_.end(), from);
+    const auto end = std::lower_bound(it, marked_.end(), to);
+    QTextBlock block;
+    int blockAt = 0;
+    while (it != end) {
+        // The marks of one line at a time: its fragments walked once, their
+        // positions added up rather than looked up; a line a few lines on is
+        // reached by stepping, a farther one looked up.
+        for (int steps = 0; block.isValid() && *it >= blockAt + block.length() && steps < 8; ++steps) {
+            blockAt += block.length();
+            block = block.next();
+        }
+        if (!block.isValid() || *it >= blockAt + block.length()) {
+            block = document()->findBlock(*it);
+            blockAt = block.position();
+        }
+        const int breakAt = blockAt + block.length() - 1;
+        int at = blockAt;
+        for (QTextBlock::iterator f = block.begin(); !f.atEnd() && it != end && *it < breakAt; ++f) {
+            const QTextFragment fragment = f.fragment();
+            at += fragment.length();
+            if (*it >= at)
+                continue;
+            const quint16 value = quint16(fragment.charFormat().intProperty(kMarkProperty));
+            for (; it != end && *it < at; ++it)
+                if (value)
+                    marks.push_back({*it - from, value});
+        }
+        for (; it != end && *it <= breakAt; ++it)
+            if (const quint16 value = *it == breakAt ? MarkAt(breakAt) : 0)
+                marks.push_back({*it - from, value});
+    }
+    return marks;
+}
+
 // The marks between widget positions from and to, appended in order.
 void TextArea::ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const
 {

@@ -14,16 +14,27 @@ GapText::GapText(QStringView text)
 void GapText::MoveGap(qsizetype position)
 {
     char16_t* data = buffer_.data();
+    const qsizetype length = size();
     if (position < gapStart_) {
         const qsizetype n = gapStart_ - position;
         std::memmove(data + gapEnd_ - n, data + position, size_t(n) * sizeof(char16_t));
         gapStart_ -= n;
         gapEnd_ -= n;
+        while (!marksBefore_.empty() && marksBefore_.back().index >= position) {
+            const TextMark m = marksBefore_.back();
+            marksBefore_.pop_back();
+            marksAfter_.push_back({length - m.index, m.value});
+        }
     } else if (position > gapStart_) {
         const qsizetype n = position - gapStart_;
         std::memmove(data + gapStart_, data + gapEnd_, size_t(n) * sizeof(char16_t));
         gapStart_ += n;
         gapEnd_ += n;
+        while (!marksAfter_.empty() && length - marksAfter_.back().index < position) {
+            const TextMark m = marksAfter_.back();
+            marksAfter_.pop_back();
+            marksBefore_.push_back({length - m.index, m.value});
+        }
     }
 }
 
@@ -40,17 +51,30 @@ void GapText::Grow(qsizetype needed)
     gapEnd_ = grown - tail;
 }
 
-bool GapText::Replace(qsizetype position, qsizetype removed, QStringView inserted)
+bool GapText::Replace(qsizetype position, qsizetype removed, QStringView inserted,
+                      std::span<const TextMark> marks)
 {
     if (position < 0 || removed < 0 || position > size() || removed > size() - position)
         return false;
+    qsizetype previous = -1;
+    for (const TextMark& m : marks) {
+        if (m.index <= previous || m.index >= inserted.size() || !FitsMark(inserted[m.index], m.value))
+            return false;
+        previous = m.index;
+    }
     MoveGap(position);
+    // The marks of the removed characters go with them.
+    const qsizetype removedEnd = position + removed;
+    while (!marksAfter_.empty() && size() - marksAfter_.back().index < removedEnd)
+        marksAfter_.pop_back();
     gapEnd_ += removed;
     Grow(inserted.size());
     if (!inserted.isEmpty())
         std::memcpy(buffer_.data() + gapStart_, inserted.utf16(),
                     size_t(inserted.size()) * sizeof(char16_t));
     gapStart_ += inserted.size();
+    for (const TextMark& m : marks)
+        marksBefore_.push_back({position + m.index, m.value});
     return true;
 }
 
@@ -64,9 +88,23 @@ QString GapText::ToString() const
     return out;
 }
 
+std::vector<TextMark> GapText::Marks() const
+{
+    std::vector<TextMark> out(marksBefore_);
+    out.reserve(marksBefore_.size() + marksAfter_.size());
+    const qsizetype length = size();
+    for (auto it = marksAfter_.rbegin(); it != marksAfter_.rend(); ++it)
+        out.push_back({length - it->index, it->value});
+    return out;
+}
+
 void GapText::Clear()
 {
     buffer_.clear();
     buffer_.shrink_to_fit();
     gapStart_ = gapEnd_ = 0;
+    marksBefore_.clear();
+    marksBefore_.shrink_to_fit();
+    marksAfter_.clear();
+    marksAfter_.shrink_to_fit();
 }

@@ -1,5 +1,6 @@
 #include "journal/journal.h"
 
+#include "document/text_model.h"
 #include "editor/shared_state.h"
 #include "editor/text_area.h"
 #include "journal/journal_writer.h"
@@ -22,17 +23,17 @@ namespace {
 // An edit reaches the disk this long after the first change not yet synced,
 // however the typing goes on.
 constexpr int kFlushMs = 1000;
-// Up to this length the snapshot reads the text at once; a longer one is
-// read in slices of this many characters between events.
-constexpr qsizetype kWholeCaptureChars = 1 << 20;
+// A snapshot reads the text in slices of this many characters, for this long
+// at a time between events: a pass of the event loop stays short.
 constexpr int kSliceChars = 1 << 16;
-constexpr int kSlicePassMs = 6;
+constexpr qint64 kSlicePassNs = 3'000'000;
+// An edit that brings more than this is not read at once, where it would hold
+// the GUI thread: a new snapshot reads the document in slices instead.
+constexpr int kLargestEditChars = 1 << 20;
 // A new snapshot once the edits recorded outweigh the last one by this much.
 constexpr qint64 kCompactSlackChars = 1 << 20;
 // After the folder could not be used, the next try waits this long.
 constexpr qint64 kRetryLockMs = 10000;
-
-constexpr char16_t kBlockBreak = u'\u2029';
 
 qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -43,36 +44,15 @@ QString JournalName()
         .arg(QCoreApplication::applicationPid());
 }
 
-// The document text of the widget's characters [from, to): each block break
-// written in the document's line-end style. The one place that reads a range
-// of the widget in document terms; a length that does not match the text
-// area's own position conversion (a break spelled otherwise than the style)
-// sends the journal back to a snapshot through `Text`.
-QString DocumentTextOf(const TextArea& text, LineEnd style, int from, int to)
+// The widget's characters [from, to) as they are, every break one character.
+QString WidgetText(QTextDocument* document, int from, int to)
 {
-    QTextCursor cursor(text.document());
+    if (from >= to)
+        return QString();
+    QTextCursor cursor(document);
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    const QString raw = cursor.selectedText();
-    const bool crlf = style == LineEnd::CrLf;
-    qsizetype breaks = 0;
-    if (crlf)
-        for (QChar c : raw)
-            breaks += c.unicode() == kBlockBreak;
-    QString out(raw.size() + breaks, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (QChar c : raw) {
-        switch (c.unicode()) {
-        case kBlockBreak:
-            if (crlf)
-                *dst++ = u'\r';
-            *dst++ = u'\n';
-            break;
-        default:
-            *dst++ = c;
-        }
-    }
-    return out;
+    return cursor.selectedText();
 }
 
 }  // namespace
@@ -100,7 +80,7 @@ Journal::Journal(TextArea& text, SharedState& state, const QString& folder, QObj
       path_(QDir(folder).filePath(JournalName()))
 {
     setObjectName(QStringLiteral("journal"));
-    length_ = text_.TextLength();
+    length_ = Length();
     connect(text_.document(), &QTextDocument::contentsChange, this, &Journal::Changed);
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         if (phase_ != Phase::Idle)
@@ -127,17 +107,25 @@ void Journal::SetWriterIo(const journal::WriterIo& io, int retryMs)
 DocumentFacts Journal::Facts() const
 {
     return DocumentFacts{state_.SavedPath, state_.CurrentFile, state_.DocumentEncoding,
-                         text_.DocumentLineEnd()};
+                         text_.DocumentLineEnd(), text_.FinalBreak(), state_.DocumentEscapes,
+                         text_.Spellings()};
 }
 
-qint64 Journal::Caret() const { return text_.ToDocumentPosition(text_.textCursor().position()); }
+qint64 Journal::Caret() const { return text_.textCursor().position(); }
+
+int Journal::Length() const { return text_.document()->characterCount() - 1; }
+
+std::vector<TextMark> Journal::MarksOf(int from, int to) const
+{
+    return text_.IsPlain() ? std::vector<TextMark>() : text_.MarksIn(from, to);
+}
 
 void Journal::Changed(int position, int removed, int added)
 {
     const Hold hold(*this);
     Q_UNUSED(removed);
-    const qsizetype oldLength = length_;
-    const qsizetype newLength = text_.TextLength();
+    const int oldLength = length_;
+    const int newLength = Length();
     length_ = newLength;
     if (phase_ == Phase::Idle) {
         // Whether this change is the user's (Modified becomes 1) or a new
@@ -150,25 +138,26 @@ void Journal::Changed(int position, int removed, int added)
         return;
     }
     lastChangeMs_ = Now();
-    const int last = text_.document()->characterCount() - 1;
-    const int end = qBound(position, position + added, last);
-    const qsizetype at = text_.ToDocumentPosition(position);
-    QString inserted = DocumentTextOf(text_, text_.DocumentLineEnd(), position, end);
-    const qsizetype insertedLength = text_.ToDocumentPosition(end) - at;
-    const qsizetype removedLength = oldLength - (newLength - insertedLength);
-    if (inserted.size() != insertedLength || removedLength < 0 || at + removedLength > oldLength) {
-        // Not expressible as one edit: a new snapshot holds the document.
-        StartCapture();
+    // The counts the widget reports may take in more than changed (and the
+    // break after the last line); the lengths say what was removed.
+    const int end = qBound(position, position + added, newLength);
+    const int insertedLength = end - position;
+    const int removedLength = oldLength - (newLength - insertedLength);
+    if (removedLength < 0 || position + removedLength > oldLength || insertedLength > kLargestEditChars) {
+        // Not to be read as one edit now: a new snapshot holds the document,
+        // and the journal there is keeps the document as it was before.
+        StartCapture(false);
         return;
     }
-    if (phase_ == Phase::Capturing && at < frontier_) {
-        if (at + removedLength <= frontier_)
+    if (phase_ == Phase::Capturing && position < frontier_) {
+        if (position + removedLength <= frontier_)
             frontier_ += insertedLength - removedLength;
         else
-            frontier_ = at + insertedLength;
+            frontier_ = position + insertedLength;
     }
     editChars_ += insertedLength + 16;
-    writer_->Edit(lastChangeMs_, at, removedLength, std::move(inserted));
+    writer_->Edit(lastChangeMs_, position, removedLength, WidgetText(text_.document(), position, end),
+                  MarksOf(position, end));
     ScheduleFlush();
 }
 
@@ -196,7 +185,9 @@ void Journal::StartIfModified()
                       : std::make_unique<JournalWriter>(path_, events);
     }
     lastChangeMs_ = Now();
-    StartCapture();
+    StartCapture(true);
+    // Outside the change itself: a short document is taken at once.
+    CaptureSlice();
 }
 
 bool Journal::Prepare() { return Lock(); }
@@ -222,52 +213,57 @@ bool Journal::Lock()
     return false;
 }
 
-void Journal::StartCapture()
+void Journal::StartCapture(bool keepFollowing)
 {
     phase_ = Phase::Capturing;
     frontier_ = 0;
-    writer_->BeginCapture(length_);
-    if (length_ <= kWholeCaptureChars)
-        CaptureWhole();
-    else
-        sliceTimer_.start();
-}
-
-void Journal::CaptureWhole()
-{
-    const QString whole = text_.Text();
-    frontier_ = whole.size();
-    writer_->CaptureChunk(whole);
-    FinishCapture();
+    writer_->BeginCapture(length_, keepFollowing);
+    // Read once the command that changed the text is done with it (a new
+    // document gets its marks after its text).
+    sliceTimer_.start();
 }
 
 void Journal::CaptureSlice()
 {
     const Hold hold(*this);
+    if (phase_ != Phase::Capturing)
+        return;
     // Slices while the pass's time lasts: between keystrokes that repaint a
-    // large page, the event loop comes back seldom.
+    // large page, the event loop comes back seldom. A slice is whole lines,
+    // read line by line (each line's text at once, however many formats its
+    // marks split it into); a line longer than a slice is read in pieces.
     QElapsedTimer pass;
     pass.start();
+    QTextDocument* document = text_.document();
+    QTextBlock block = document->findBlock(frontier_);
+    int blockAt = block.position();
     do {
-        const int last = text_.document()->characterCount() - 1;
-        const int from = text_.ToWidgetPosition(frontier_);
-        const int to = qMin(last, from + kSliceChars);
-        QString chunk = DocumentTextOf(text_, text_.DocumentLineEnd(), from, to);
-        if (text_.ToDocumentPosition(from) != frontier_
-            || chunk.size() != text_.ToDocumentPosition(to) - frontier_) {
-            // The slices do not add up to `Text`: take it whole.
-            sliceTimer_.stop();
-            writer_->BeginCapture(length_);
-            CaptureWhole();
-            return;
+        const int from = frontier_;
+        QString chunk;
+        if (from != blockAt || block.length() > kSliceChars) {
+            frontier_ = qMin(length_, from + kSliceChars);
+            chunk = WidgetText(document, from, frontier_);
+        } else {
+            chunk.reserve(kSliceChars);
+            while (block.isValid() && chunk.size() + block.length() <= kSliceChars) {
+                chunk += block.text();
+                if (blockAt + block.length() - 1 < length_)
+                    chunk += QChar(kLineBreak);
+                blockAt += block.length();
+                block = block.next();
+            }
+            frontier_ = qMin(length_, from + int(chunk.size()));
         }
-        frontier_ += chunk.size();
-        writer_->CaptureChunk(std::move(chunk));
-        if (to == last) {
+        writer_->CaptureChunk(std::move(chunk), MarksOf(from, frontier_));
+        if (frontier_ >= length_) {
             FinishCapture();
             return;
         }
-    } while (pass.elapsed() < kSlicePassMs);
+        if (frontier_ != blockAt) {
+            block = document->findBlock(frontier_);
+            blockAt = block.position();
+        }
+    } while (pass.nsecsElapsed() < kSlicePassNs);
 }
 
 void Journal::FinishCapture()
@@ -310,7 +306,7 @@ void Journal::FlushNow()
     }
     writer_->Sync();
     if (phase_ == Phase::Active && editChars_ > 2 * snapshotChars_ + kCompactSlackChars)
-        StartCapture();
+        StartCapture(true);
 }
 
 void Journal::Settle()

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLockFile;
 class TextArea;
@@ -21,12 +22,13 @@ struct WriterIo;
 // file per running editor in the state folder, held by a lock file so no
 // other editor takes it while this one runs. The first change of a document
 // (once `Modified` is 1) writes a snapshot of it; every later change is
-// recorded as it happens, from the text area's change signal, in the
-// document's own positions, and reaches the disk (written and synced) within
-// a second or so. When the edits outweigh the snapshot, a new snapshot
-// replaces the file. Reading the text for a snapshot of a large document is
-// done in slices between events, and the writing on a thread of its own, so
-// typing never waits for the disk.
+// recorded as it happens, from the text area's change signal, in the widget's
+// own positions (every break one character) with the marks the changed text
+// carries, and reaches the disk (written and synced) within a second or so.
+// When the edits outweigh the snapshot, a new snapshot replaces the file.
+// Reading the text for a snapshot is done in slices of a few milliseconds
+// between events, and the writing on a thread of its own, so typing never
+// waits for the disk.
 class Journal : public QObject {
     Q_OBJECT
 public:
@@ -71,8 +73,7 @@ private:
     void Changed(int position, int removed, int added);
     void StartIfModified();
     bool Lock();
-    void StartCapture();
-    void CaptureWhole();
+    void StartCapture(bool keepFollowing);
     void CaptureSlice();
     void FinishCapture();
     void FlushNow();
@@ -82,6 +83,8 @@ private:
     void DropTakenOver();
     journal::DocumentFacts Facts() const;
     qint64 Caret() const;
+    int Length() const;  // of the widget's text
+    std::vector<TextMark> MarksOf(int from, int to) const;
 
     TextArea& text_;
     SharedState& state_;
@@ -94,8 +97,8 @@ private:
 
     Phase phase_ = Phase::Idle;
     bool startPending_ = false;
-    qsizetype length_ = 0;      // document length after the last change seen
-    qsizetype frontier_ = 0;    // how much of the document the capture holds
+    int length_ = 0;            // widget text length after the last change seen
+    int frontier_ = 0;          // how much of it the capture holds
     qint64 editChars_ = 0;      // recorded since the last snapshot
     qint64 snapshotChars_ = 0;
     qint64 lastChangeMs_ = 0;

@@ -10,8 +10,10 @@ namespace journal {
 
 namespace {
 
-constexpr char kMark[8] = {'P', 'O', 'M', 'U', 'R', 'O', 'J', '1'};
+// The second form: the text as the text area holds it, with its marks.
+constexpr char kMark[8] = {'P', 'O', 'M', 'U', 'R', 'O', 'J', '2'};
 constexpr qsizetype kRecordHead = 8;
+constexpr qsizetype kMarkBytes = 6;
 
 enum RecordType : char { Snapshot = 'S', Edit = 'E', Facts = 'F', Caret = 'C' };
 
@@ -30,6 +32,15 @@ quint32 ContinueCrc(quint32 start, QByteArrayView bytes)
 }
 
 quint32 Crc(QByteArrayView bytes) { return ContinueCrc(quint32(crc32(0L, Z_NULL, 0)), bytes); }
+
+void PutMarks(std::span<const TextMark> marks, char* to)
+{
+    for (const TextMark& m : marks) {
+        qToLittleEndian<quint32>(quint32(m.index), to);
+        qToLittleEndian<quint16>(m.value, to + 4);
+        to += kMarkBytes;
+    }
+}
 
 class Body {
 public:
@@ -58,12 +69,31 @@ public:
         bytes_.resize(at + s.size() * 2);
         qToLittleEndian<quint16>(s.utf16(), s.size(), bytes_.data() + at);
     }
+    void Marks(std::span<const TextMark> marks)
+    {
+        char b[4];
+        qToLittleEndian<quint32>(quint32(marks.size()), b);
+        bytes_.append(b, 4);
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + qsizetype(marks.size()) * kMarkBytes);
+        PutMarks(marks, bytes_.data() + at);
+    }
     void Facts(const DocumentFacts& f)
     {
         Byte(quint8(f.encoding));
         Byte(quint8(f.lineEnd));
+        Byte(quint8(f.finalBreak));
+        Byte(quint8((f.escapes.kanji1978 ? 1 : 0) | (f.escapes.romanReturn ? 2 : 0)));
         Text(f.savedPath);
         Text(f.currentFile);
+        char b[4];
+        qToLittleEndian<quint32>(quint32(f.spellings.size()), b);
+        bytes_.append(b, 4);
+        for (const CodeSpelling& spelling : f.spellings) {
+            qToLittleEndian<quint16>(quint16(spelling.character), b);
+            qToLittleEndian<quint16>(spelling.code, b + 2);
+            bytes_.append(b, 4);
+        }
     }
     QByteArray Finish()
     {
@@ -110,16 +140,48 @@ public:
         at_ += qsizetype(n) * 2;
         return s;
     }
+    // Marks in order; whether each fits its character is for the text to say.
+    std::vector<TextMark> Marks()
+    {
+        std::vector<TextMark> marks;
+        if (!Need(4))
+            return marks;
+        const quint32 n = qFromLittleEndian<quint32>(body_.data() + at_);
+        at_ += 4;
+        if (!Need(qsizetype(n) * kMarkBytes))
+            return marks;
+        marks.reserve(n);
+        for (quint32 i = 0; i < n; ++i, at_ += kMarkBytes)
+            marks.push_back({qsizetype(qFromLittleEndian<quint32>(body_.data() + at_)),
+                             qFromLittleEndian<quint16>(body_.data() + at_ + 4)});
+        return marks;
+    }
     bool Facts(DocumentFacts& f)
     {
         const quint8 encoding = Byte();
         const quint8 lineEnd = Byte();
+        const quint8 finalBreak = Byte();
+        const quint8 escapes = Byte();
         f.savedPath = Text();
         f.currentFile = Text();
-        if (encoding > quint8(TextEncoding::Utf16BeBom) || lineEnd > quint8(LineEnd::Lf))
+        f.spellings.clear();
+        if (Need(4)) {
+            const quint32 n = qFromLittleEndian<quint32>(body_.data() + at_);
+            at_ += 4;
+            if (Need(qsizetype(n) * 4)) {
+                for (quint32 i = 0; i < n; ++i, at_ += 4)
+                    f.spellings.push_back({char16_t(qFromLittleEndian<quint16>(body_.data() + at_)),
+                                           qFromLittleEndian<quint16>(body_.data() + at_ + 2)});
+            }
+        }
+        if (encoding > quint8(TextEncoding::Utf16BeBom) || lineEnd > quint8(LineEnd::Lf)
+            || finalBreak > quint8(BreakKind::Paragraph) || escapes > 3)
             ok_ = false;
+        f.escapes.kanji1978 = escapes & 1;
+        f.escapes.romanReturn = escapes & 2;
         f.encoding = TextEncoding(encoding);
         f.lineEnd = LineEnd(lineEnd);
+        f.finalBreak = BreakKind(finalBreak);
         return ok_;
     }
 
@@ -140,18 +202,20 @@ private:
 QByteArrayView FileMark() { return QByteArrayView(kMark, sizeof kMark); }
 
 QByteArray SnapshotRecord(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
-                          QStringView text)
+                          QStringView text, std::span<const TextMark> marks)
 {
-    Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size() + text.size()));
+    Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size() + text.size())
+                         + kMarkBytes * qsizetype(marks.size()));
     b.Int(lastChangeMs);
     b.Int(caret);
     b.Facts(facts);
     b.Text(text);
+    b.Marks(marks);
     return b.Finish();
 }
 
 SnapshotInPieces StartSnapshot(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs,
-                               qsizetype textLength)
+                               qsizetype textLength, qsizetype markCount)
 {
     Body b(Snapshot, 64 + 2 * (facts.savedPath.size() + facts.currentFile.size()));
     b.Int(lastChangeMs);
@@ -160,8 +224,9 @@ SnapshotInPieces StartSnapshot(const DocumentFacts& facts, qint64 caret, qint64 
     b.Text(QStringView());
     SnapshotInPieces s;
     s.head = b.Finish();
-    // The text's length goes in its field and in the record's length.
-    const qsizetype bodyLength = s.head.size() - kRecordHead + textLength * 2;
+    // The text's length goes in its field and in the record's length, which
+    // counts the marks after the text as well.
+    const qsizetype bodyLength = s.head.size() - kRecordHead + textLength * 2 + 4 + markCount * kMarkBytes;
     qToLittleEndian<quint32>(quint32(bodyLength), s.head.data());
     qToLittleEndian<quint32>(quint32(textLength), s.head.data() + s.head.size() - 4);
     s.crc = Crc(QByteArrayView(s.head).sliced(kRecordHead));
@@ -176,18 +241,29 @@ QByteArray AddToSnapshot(SnapshotInPieces& snapshot, QStringView piece)
     return bytes;
 }
 
+QByteArray AddMarksToSnapshot(SnapshotInPieces& snapshot, std::span<const TextMark> marks)
+{
+    QByteArray bytes(4 + qsizetype(marks.size()) * kMarkBytes, Qt::Uninitialized);
+    qToLittleEndian<quint32>(quint32(marks.size()), bytes.data());
+    PutMarks(marks, bytes.data() + 4);
+    snapshot.crc = ContinueCrc(snapshot.crc, bytes);
+    return bytes;
+}
+
 void FinishSnapshot(SnapshotInPieces& snapshot)
 {
     qToLittleEndian<quint32>(snapshot.crc, snapshot.head.data() + 4);
 }
 
-QByteArray EditRecord(qint64 timeMs, qint64 position, qint64 removed, QStringView inserted)
+QByteArray EditRecord(qint64 timeMs, qint64 position, qint64 removed, QStringView inserted,
+                      std::span<const TextMark> marks)
 {
-    Body b(Edit, 32 + 2 * inserted.size());
+    Body b(Edit, 32 + 2 * inserted.size() + kMarkBytes * qsizetype(marks.size()));
     b.Int(timeMs);
     b.Int(position);
     b.Int(removed);
     b.Text(inserted);
+    b.Marks(marks);
     return b.Finish();
 }
 
@@ -241,8 +317,8 @@ JournalContents ReadJournal(QByteArrayView bytes)
                 DocumentFacts facts;
                 f.Facts(facts);
                 const QString snapshot = f.Text();
-                if (f.ok() && f.AtEnd()) {
-                    text = GapText(snapshot);
+                const std::vector<TextMark> marks = f.Marks();
+                if (f.ok() && f.AtEnd() && text.Append(snapshot, marks)) {
                     out.lastChangeMs = time;
                     out.caret = caret;
                     out.facts = facts;
@@ -254,7 +330,8 @@ JournalContents ReadJournal(QByteArrayView bytes)
             const qint64 position = f.Int();
             const qint64 removed = f.Int();
             const QString inserted = f.Text();
-            if (f.ok() && f.AtEnd() && text.Replace(position, removed, inserted)) {
+            const std::vector<TextMark> marks = f.Marks();
+            if (f.ok() && f.AtEnd() && text.Replace(position, removed, inserted, marks)) {
                 out.lastChangeMs = qMax(out.lastChangeMs, time);
                 applied = true;
             }
@@ -281,10 +358,22 @@ JournalContents ReadJournal(QByteArrayView bytes)
     if (!haveSnapshot)
         return JournalContents{};
     out.text = text.ToString();
+    out.marks = text.Marks();
     out.caret = qBound<qint64>(0, out.caret, out.text.size());
     out.wholeBytes = at;
     out.status = damaged ? JournalContents::Status::Cut : JournalContents::Status::Whole;
     return out;
+}
+
+DocumentText DocumentOf(JournalContents contents)
+{
+    DocumentText document;
+    document.text = std::move(contents.text);
+    document.lineEnd = contents.facts.lineEnd;
+    document.marks = std::move(contents.marks);
+    document.finalBreak = contents.facts.finalBreak;
+    document.spellings = std::move(contents.facts.spellings);
+    return document;
 }
 
 }  // namespace journal

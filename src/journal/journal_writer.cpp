@@ -67,14 +67,21 @@ void JournalWriter::Push(Message m)
     wake_.notify_one();
 }
 
-void JournalWriter::Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted)
+void JournalWriter::Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted,
+                         std::vector<TextMark> marks)
 {
-    Push(EditMsg{timeMs, position, removed, std::move(inserted)});
+    Push(EditMsg{timeMs, position, removed, std::move(inserted), std::move(marks)});
 }
 void JournalWriter::Facts(const DocumentFacts& facts) { Push(FactsMsg{facts}); }
 void JournalWriter::Caret(qint64 caret) { Push(CaretMsg{caret}); }
-void JournalWriter::BeginCapture(qsizetype expectedLength) { Push(BeginMsg{expectedLength}); }
-void JournalWriter::CaptureChunk(QString text) { Push(ChunkMsg{std::move(text)}); }
+void JournalWriter::BeginCapture(qsizetype expectedLength, bool keepFollowing)
+{
+    Push(BeginMsg{expectedLength, keepFollowing});
+}
+void JournalWriter::CaptureChunk(QString text, std::vector<TextMark> marks)
+{
+    Push(ChunkMsg{std::move(text), std::move(marks)});
+}
 void JournalWriter::EndCapture(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs)
 {
     Push(EndMsg{facts, caret, lastChangeMs});
@@ -181,7 +188,9 @@ bool JournalWriter::WriteSnapshot(const EndMsg& end)
     }
     // Written from the captured text's own pieces, a slice at a time, so
     // the document is not copied whole once more.
-    SnapshotInPieces snapshot = StartSnapshot(end.facts, end.caret, end.lastChange, captured_.size());
+    const std::vector<TextMark> marks = captured_.Marks();
+    SnapshotInPieces snapshot = StartSnapshot(end.facts, end.caret, end.lastChange, captured_.size(),
+                                              qsizetype(marks.size()));
     const QByteArray mark = FileMark().toByteArray();
     qint64 at = mark.size() + snapshot.head.size();
     bool written = true;
@@ -192,6 +201,9 @@ bool JournalWriter::WriteSnapshot(const EndMsg& end)
             at += bytes.size();
         }
     }
+    const QByteArray markBytes = AddMarksToSnapshot(snapshot, marks);
+    written = written && WriteAll(fd, markBytes, at);
+    at += markBytes.size();
     FinishSnapshot(snapshot);
     written = written && WriteAll(fd, mark + snapshot.head, 0);
     int error = 0;
@@ -229,13 +241,13 @@ void JournalWriter::CloseFile()
 bool JournalWriter::Handle(Message& m)
 {
     if (auto* e = std::get_if<EditMsg>(&m)) {
-        if (fd_ >= 0 && !Append(EditRecord(e->time, e->position, e->removed, e->inserted)))
+        if (fd_ >= 0 && !Append(EditRecord(e->time, e->position, e->removed, e->inserted, e->marks)))
             return false;
         if (capturing_ && e->position < captured_.size()) {
             // The captured text is the start of the document: the part of the
             // edit that falls inside it applies, the rest is still to come.
             const qsizetype removed = qMin<qint64>(e->removed, captured_.size() - e->position);
-            captured_.Replace(e->position, removed, e->inserted);
+            captured_.Replace(e->position, removed, e->inserted, e->marks);
         }
         return true;
     }
@@ -247,12 +259,19 @@ bool JournalWriter::Handle(Message& m)
         captured_ = GapText();
         captured_.Reserve(begin->expected + begin->expected / 8 + 4096);
         capturing_ = true;
+        if (!begin->keepFollowing && fd_ >= 0) {
+            // The file stays as it is until the snapshot replaces it.
+            if (unsynced_)
+                io_.sync(fd_);
+            CloseFile();
+        }
         return true;
     }
     if (auto* chunk = std::get_if<ChunkMsg>(&m)) {
         if (capturing_)
-            captured_.Append(chunk->text);
+            captured_.Append(chunk->text, chunk->marks);
         chunk->text = QString();
+        chunk->marks = {};
         return true;
     }
     if (auto* end = std::get_if<EndMsg>(&m))

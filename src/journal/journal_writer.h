@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace journal {
 
@@ -28,12 +29,13 @@ WriterIo PosixIo();
 // tried again later with nothing dropped, and a record cut off by the failure
 // is cut away from the file first, so the file always ends in a whole record.
 //
-// A snapshot is captured in pieces: BeginCapture, the document's text in
-// order through CaptureChunk, and EndCapture. Edits made while the capture
-// runs keep going to the journal file there is, and also onto the text
-// captured so far, so the captured text stays equal to the start of the
-// document; EndCapture writes it as a new journal file that replaces the old
-// one in one rename.
+// A snapshot is captured in pieces: BeginCapture, the document's text and
+// marks in order through CaptureChunk, and EndCapture. Edits made while the
+// capture runs keep going to the journal file there is (unless the capture
+// was begun because that file can no longer follow the document), and also
+// onto the text captured so far, so the captured text stays equal to the
+// start of the document; EndCapture writes it as a new journal file that
+// replaces the old one in one rename.
 class JournalWriter {
 public:
     enum class Fault { Unwritable, DiskFull };
@@ -49,12 +51,17 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    void Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted);
+    // marks: those of the inserted text, indexes counted from its start.
+    void Edit(qint64 timeMs, qint64 position, qint64 removed, QString inserted,
+              std::vector<TextMark> marks = {});
     void Facts(const DocumentFacts& facts);
     void Caret(qint64 caret);
     // expectedLength: about how long the document is, to make room at once.
-    void BeginCapture(qsizetype expectedLength);
-    void CaptureChunk(QString text);
+    // Without keepFollowing, the journal file there is takes no more edits:
+    // it keeps the document as it was before the change it could not follow.
+    void BeginCapture(qsizetype expectedLength, bool keepFollowing = true);
+    // marks: those of the chunk, indexes counted from its start.
+    void CaptureChunk(QString text, std::vector<TextMark> marks = {});
     void EndCapture(const DocumentFacts& facts, qint64 caret, qint64 lastChangeMs);
     void Sync();
     // Deletes the journal file; requests not yet done are dropped.
@@ -65,11 +72,11 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    struct EditMsg { qint64 time, position, removed; QString inserted; };
+    struct EditMsg { qint64 time, position, removed; QString inserted; std::vector<TextMark> marks; };
     struct FactsMsg { DocumentFacts facts; };
     struct CaretMsg { qint64 caret; };
-    struct BeginMsg { qsizetype expected; };
-    struct ChunkMsg { QString text; };
+    struct BeginMsg { qsizetype expected; bool keepFollowing; };
+    struct ChunkMsg { QString text; std::vector<TextMark> marks; };
     struct EndMsg { DocumentFacts facts; qint64 caret, lastChange; };
     struct SyncMsg {};
     struct DiscardMsg {};

@@ -4,7 +4,6 @@
 #include "editor/text_area.h"
 #include "journal/journal.h"
 #include "journal/journal_format.h"
-#include "document/text_model.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTextCursor>
 #include <memory>
 #include <vector>
 
@@ -116,44 +116,22 @@ QString Question(const JournalContents& contents)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// The text with every break kept as written, in the line-end style it had:
-// the style the breaks themselves would give can differ once lines of the
-// style have been deleted.
-DocumentText InStyle(const QString& text, LineEnd style)
-{
-    DocumentText doc = LinedDocument(text);
-    if (doc.lineEnd == style)
-        return doc;
-    const BreakKind given = StyleBreak(doc.lineEnd);
-    const BreakKind wanted = StyleBreak(style);
-    std::vector<TextMark> marks;
-    size_t next = 0;
-    for (qsizetype i = 0; i < doc.text.size(); ++i) {
-        const bool marked = next < doc.marks.size() && doc.marks[next].index == i;
-        const quint16 value = marked ? doc.marks[next++].value : 0;
-        if (doc.text[i] == kLineBreak) {
-            const BreakKind kind = marked ? BreakKind(value) : given;
-            if (kind != wanted)
-                marks.push_back({i, quint16(kind)});
-        } else if (marked) {
-            marks.push_back({i, value});
-        }
-    }
-    doc.marks = std::move(marks);
-    doc.lineEnd = style;
-    return doc;
-}
-
-void Restore(Editor& editor, const JournalContents& contents)
+void Restore(Editor& editor, JournalContents contents)
 {
     SharedState& state = editor.state;
     state.DocumentEncoding = contents.facts.encoding;
-    TextArea& text = editor.Text1();
-    text.SetDocument(InStyle(contents.text, contents.facts.lineEnd));
-    state.DocumentLineEnd = text.DocumentLineEnd();
+    state.DocumentEscapes = contents.facts.escapes;
     state.SavedPath = contents.facts.savedPath;
     state.CurrentFile = contents.facts.currentFile;
-    text.SetSelStart(contents.caret);
+    const int caret = int(contents.caret);
+    TextArea& text = editor.Text1();
+    // The text, its style, its final break and every mark as the journal
+    // holds them: saved, the document writes the bytes it would have written.
+    text.SetDocument(journal::DocumentOf(std::move(contents)));
+    state.DocumentLineEnd = text.DocumentLineEnd();
+    QTextCursor cursor = text.textCursor();
+    cursor.setPosition(caret);
+    text.setTextCursor(cursor);
     state.Modified = 1;
 }
 
@@ -163,10 +141,10 @@ bool RestoreHandedOver(Editor& editor, Journal& journal, const QString& path)
     auto lock = LockAbandoned(path);
     if (!lock)
         return false;
-    const JournalContents contents = Read(path);
+    JournalContents contents = Read(path);
     if (contents.status == JournalContents::Status::Unreadable)
         return false;
-    Restore(editor, contents);
+    Restore(editor, std::move(contents));
     journal.TakeOver(path, std::move(lock));
     return true;
 }
@@ -183,7 +161,7 @@ bool RecoverJournals(Editor& editor, Journal& journal, bool intoThisWindow)
     }
     bool restored = false;
     for (Abandoned& found : FindAbandoned(journal.folder())) {
-        const JournalContents contents = Read(found.path);
+        JournalContents contents = Read(found.path);
         if (contents.status == JournalContents::Status::Unreadable) {
             SetAside(found.path);
             continue;
@@ -192,7 +170,7 @@ bool RecoverJournals(Editor& editor, Journal& journal, bool intoThisWindow)
             Question(contents), kTitle, MessageIcon::Question, {kRestore, kDiscard, kLater}, 0, 2);
         if (answer == 0) {
             if (intoThisWindow && !restored) {
-                Restore(editor, contents);
+                Restore(editor, std::move(contents));
                 journal.TakeOver(found.path, std::move(found.lock));
                 restored = true;
             } else {

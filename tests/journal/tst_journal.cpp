@@ -46,6 +46,9 @@ JournalContents ReadFile(const QString& path)
     return journal::ReadJournal(file.readAll());
 }
 
+// The journal's document with its breaks as characters, as `Text` gives it.
+QString TextOf(const JournalContents& contents) { return ToDocumentText(journal::DocumentOf(contents)); }
+
 // The one journal in the folder, read; empty contents while there is none.
 JournalContents OnlyJournal(const QString& folder)
 {
@@ -89,9 +92,9 @@ void LeaveJournal(LeftBehind& left, const QString& savedPath, const QString& typ
     f.text1().SetSelStart(8);
     Type(f, typed);
     left.path = JournalOf(f.editor())->path();
-    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(ReadFile(left.path)), f.text1().Text(), 5000);
     left.text = f.text1().Text();
-    left.caret = f.text1().SelStart();
+    left.caret = f.text1().textCursor().position();
     QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).caret, left.caret, 5000);
 }
 
@@ -104,8 +107,8 @@ private slots:
     void largeDocumentCapturedWhileTheUserTypes();
     void editsOfEveryKindReplayExactly();
     void editsOutweighingTheSnapshotMakeANewOne();
-    void lineEndsComeBackAsWritten_data();
-    void lineEndsComeBackAsWritten();
+    void documentsComeBackExactly_data();
+    void documentsComeBackExactly();
     void recoveryQuestion();
     void leftoversOfGoneEditorsAreCleared();
     void answers_data();
@@ -132,7 +135,7 @@ void TestJournal::typingReachesTheJournal()
     QVERIFY(JournalFiles(folder).isEmpty());  // nothing unsaved yet
     f.text1().SetSelStart(8);
     Type(f, QStringLiteral("<TITLE>x"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), f.text1().Text(), 5000);
     // Moving the caret and saving facts follow.
     f.state().SavedPath = QStringLiteral("/tmp/a.htm");
     f.text1().SetSelStart(2);
@@ -170,8 +173,8 @@ void TestJournal::largeDocumentCapturedWhileTheUserTypes()
     }
     QVERIFY(edits > 2);
     Type(f, QStringLiteral("end"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text.size(), f.text1().Text().size(), 10000);
-    QCOMPARE(OnlyJournal(folder).text, f.text1().Text());
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)).size(), f.text1().Text().size(), 10000);
+    QCOMPARE(TextOf(OnlyJournal(folder)), f.text1().Text());
 }
 
 void TestJournal::editsOfEveryKindReplayExactly()
@@ -194,7 +197,7 @@ void TestJournal::editsOfEveryKindReplayExactly()
     t.Undo();
     QTest::keyClick(&t, Qt::Key_End);
     QTest::keyClick(&t, Qt::Key_Backspace);
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, t.Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), t.Text(), 5000);
 }
 
 void TestJournal::editsOutweighingTheSnapshotMakeANewOne()
@@ -208,10 +211,10 @@ void TestJournal::editsOutweighingTheSnapshotMakeANewOne()
     for (int i = 0; i < 6; ++i)
         f.text1().ReplaceAllText(QString(300000, QChar(u'a' + i)) + QStringLiteral("\r\nend"));
     Type(f, QStringLiteral("z"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), f.text1().Text(), 10000);
     // One snapshot and what came after it, not every replacement.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(JournalFiles(folder).constFirst()).size() < 3 * 2 * 300010, 10000);
-    QCOMPARE(OnlyJournal(folder).text, f.text1().Text());
+    QCOMPARE(TextOf(OnlyJournal(folder)), f.text1().Text());
 }
 
 void TestJournal::leftoversOfGoneEditorsAreCleared()
@@ -243,7 +246,16 @@ void TestJournal::leftoversOfGoneEditorsAreCleared()
     QCOMPARE(dir.entryList(QDir::Files), QStringList{QFileInfo(JournalOf(f.editor())->path()).fileName() + QStringLiteral(".lock")});
 }
 
-void TestJournal::lineEndsComeBackAsWritten_data()
+// A page of about count characters of plain lines, LF, UTF-8.
+QByteArray LargeLfPage(qsizetype count)
+{
+    QByteArray page;
+    for (int i = 0; page.size() < count; ++i)
+        page += "<P>line " + QByteArray::number(i) + " of the large page</P>\n";
+    return page;
+}
+
+void TestJournal::documentsComeBackExactly_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("LF") << QByteArray("<P>a</P>\n<P>b</P>\n<P>c</P>\n");
@@ -252,9 +264,35 @@ void TestJournal::lineEndsComeBackAsWritten_data()
     // Once the first lines go, the LFs outnumber the CR LFs: the style stays.
     QTest::newRow("CR LF, its CR LF lines deleted")
         << QByteArray("1\r\n2\r\n3\r\n<P>a</P>\r\nb\nc\nd\ne\n");
+    // ≒ in the JIS row and the NEC row, Ⅰ in the NEC and the IBM rows, a
+    // held byte before a code of the IBM rows, no final break.
+    QTest::newRow("Shift_JIS, both spellings and a held byte")
+        << QByteArray("<P>\x81\xE0\x87\x90 \x87\x54\xFA\x4A</P>\r\n<P>\x84\xFA\x4E\x87\x90</P>\r\n<P>end</P>");
+    // 髙 in the NEC-selected rows all through but once: the document's own
+    // spelling, and a mark where the usual code stands.
+    QTest::newRow("Shift_JIS spelled its own way")
+        << QByteArray("<P>\xEE\xE0\xEE\xE0</P>\r\n<P>\xFB\xFC\xEE\xE0</P>\r\n");
+    QTest::newRow("UTF-8 LF, a literal U+2029 and U+2028")
+        << QByteArray("<P>a\u2029b\u2028c</P>\n<P>\u2029</P>\r\n<P>end</P>\n");
+    QTest::newRow("ISO-2022-JP, the 1978 set and ESC ( J")
+        << QByteArray("<P>\x1B$@\x30\x21\x1B(Jabc</P>\r\n<P>x</P>\r\n");
+    // Read and journaled in slices, the marks past the first ones.
+    const QByteArray large = LargeLfPage(1200000);
+    QTest::newRow("UTF-8 LF over 1M characters, U+2029 and U+2028 far in")
+        << large + "<P>a\u2029b\u2028c</P>\r\n" + large + "\u2029";
+    QTest::newRow("UTF-8 lines longer than a slice, a literal U+2029 between them")
+        << QByteArray(500000, 'a') + "\u2029" + QByteArray(500000, 'b') + "\r\n" + QByteArray(70000, 'c') + "\n\n";
+    QByteArray largeSjis = LargeLfPage(1200000);
+    largeSjis.replace("\n", "\r\n");
+    QTest::newRow("Shift_JIS over 1M characters, twins far in")
+        << largeSjis + "<P>\x81\xE0\x87\x90\x84\xFA\x4E</P>\n" + largeSjis;
 }
 
-void TestJournal::lineEndsComeBackAsWritten()
+// The editor that journaled the document is gone; the next restores it: the
+// same text, marks, style and final break, and saved, the bytes the first
+// would have written. The first deletes its whole text and takes it back
+// with Undo, so the marks also come back through an edit.
+void TestJournal::documentsComeBackExactly()
 {
     QFETCH(QByteArray, file);
     QTemporaryDir dir;
@@ -264,32 +302,51 @@ void TestJournal::lineEndsComeBackAsWritten()
     out.write(file);
     out.close();
     LeftBehind left;
-    QString typed;
-    LineEnd style;
+    DocumentText typed;
+    QByteArray expected;
     {
         EditorFixture f;
         f.platform.stateFolder = left.folder;
         f.Start(page);
-        style = f.text1().DocumentLineEnd();
+        TextArea& t = f.text1();
+        QVERIFY(!t.Document().marks.empty() || !file.contains("\u2029"));
         if (file.startsWith("1\r\n")) {
-            f.text1().SetSelection(0, 9);
-            f.text1().SetSelText(QString());
+            t.SetSelection(0, 9);
+            t.SetSelText(QString());
         }
-        // Enter writes the document's style; the odd break stays as read.
-        f.text1().SetSelStart(3);
+        t.SetSelection(0, t.TextLength());
+        t.SetSelText(QString());
+        t.Undo();
+        // Enter writes the document's style; the odd breaks stay as read.
+        t.SetSelStart(3);
         Type(f, QStringLiteral("x"));
-        QTest::keyClick(&f.text1(), Qt::Key_Return);
+        QTest::keyClick(&t, Qt::Key_Return);
+        typed = t.Document();
         left.path = JournalOf(f.editor())->path();
-        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text, f.text1().Text(), 5000);
-        typed = f.text1().Text();
+        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text.size(), typed.text.size(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).marks, typed.marks, 10000);
+        QCOMPARE(ReadFile(left.path).text, typed.text);
+        expected = EncodeDocument(typed, f.state().DocumentEncoding, &f.state().DocumentEscapes).bytes;
+        QVERIFY(!expected.isEmpty());
     }
     EditorFixture f;
     f.platform.stateFolder = left.folder;
     f.platform.AnswerChoice(QStringLiteral("復元する"));
     f.Start();
-    QCOMPARE(f.text1().Text(), typed);
-    QCOMPARE(f.text1().DocumentLineEnd(), style);
-    QCOMPARE(f.state().DocumentLineEnd, style);
+    const DocumentText restored = f.text1().Document();
+    QCOMPARE(restored.text, typed.text);
+    QCOMPARE(restored.marks, typed.marks);
+    QCOMPARE(restored.lineEnd, typed.lineEnd);
+    QCOMPARE(restored.finalBreak, typed.finalBreak);
+    QCOMPARE(f.state().DocumentLineEnd, typed.lineEnd);
+    QCOMPARE(f.state().SavedPath, page);
+    f.Trigger(QStringLiteral("上書き保存"));
+    QVERIFY(f.platform.AllAnswered());
+    QFile saved(page);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes.size(), expected.size());
+    QVERIFY(bytes == expected);
 }
 
 void TestJournal::recoveryQuestion()
@@ -339,11 +396,11 @@ void TestJournal::answers()
         QCOMPARE(f.state().SavedPath, savedPath);
         QCOMPARE(f.state().CurrentFile, savedPath);
         QCOMPARE(f.state().DocumentEncoding, TextEncoding::Utf8);
-        QCOMPARE(f.text1().SelStart(), left.caret);
+        QCOMPARE(f.text1().textCursor().position(), left.caret);
         QCOMPARE(f.state().Modified, 1);
         // Journaled again at once; the old journal goes once the new one holds it.
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(left.path), 5000);
-        QCOMPARE(OnlyJournal(left.folder).text, left.text);
+        QCOMPARE(TextOf(OnlyJournal(left.folder)), left.text);
         QCOMPARE(OnlyJournal(left.folder).facts.savedPath, savedPath);
     } else {
         // The start-up file is read as usual.
@@ -464,7 +521,7 @@ void TestJournal::runningEditorsJournalIsLeftAlone()
     running.Start();
     const QString folder = running.platform.StateFolder();
     Type(running, QStringLiteral("live"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, running.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), running.text1().Text(), 5000);
     EditorFixture f;
     f.platform.stateFolder = folder;
     f.Start();
@@ -530,7 +587,7 @@ void TestJournal::failedSaveKeepsTheJournal()
     f.Start();
     const QString folder = f.platform.StateFolder();
     Type(f, QStringLiteral("unsaved"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), f.text1().Text(), 5000);
     // A folder cannot be written over.
     f.platform.AnswerSaveFile(dir.path());
     f.platform.AnswerMessage(MessageAnswer::Ok);
@@ -538,7 +595,7 @@ void TestJournal::failedSaveKeepsTheJournal()
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.state().Modified, 1);
     Type(f, QStringLiteral("!"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), f.text1().Text(), 5000);
 }
 
 void TestJournal::unwritableFolderIsReportedOnce()
@@ -594,7 +651,7 @@ void TestJournal::fullDiskLosesNothingAndRetries()
     Type(f, QStringLiteral("abc"));
     QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("ディスクがいっぱいのため")));
     Type(f, QStringLiteral("def"));
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(folder).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(folder)), f.text1().Text(), 5000);
     QCOMPARE(OnlyJournal(folder).status, JournalContents::Status::Whole);
     QVERIFY(f.platform.messages.isEmpty());
 }
@@ -619,7 +676,7 @@ void TestJournal::faultGoesToTheStatusBarWhenThereIsOne()
     Type(f, QStringLiteral("abc"));
     QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("ディスクがいっぱいのため")));
     QVERIFY(f.platform.messages.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(OnlyJournal(f.platform.StateFolder()).text, f.text1().Text(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(f.platform.StateFolder())), f.text1().Text(), 5000);
 }
 
 QTEST_MAIN(TestJournal)

@@ -1,5 +1,6 @@
-// The journal's records: what a whole journal gives back, what a journal cut
-// off or damaged gives back, and the gap text that replays the edits.
+// The journal's records: what a whole journal gives back (text and marks),
+// what a journal cut off or damaged gives back, and the gap text that
+// replays the edits.
 #include "journal/gap_text.h"
 #include "journal/journal_format.h"
 
@@ -11,34 +12,70 @@ using namespace journal;
 namespace {
 
 const DocumentFacts kFacts{QStringLiteral("/home/u/ページ.htm"), QStringLiteral("/home/u/ページ.htm"),
-                           TextEncoding::Utf8, LineEnd::Lf};
+                           TextEncoding::Utf8, LineEnd::Lf, BreakKind::Paragraph, {}, {}};
 
-struct Edit { qint64 position, removed; QString inserted; };
+using Marks = std::vector<TextMark>;
+struct Edit { qint64 position, removed; QString inserted; Marks marks = {}; };
+
+// The text with one mark value per character (0: none), edited as plainly
+// as can be: what the journal must give back.
+struct Model {
+    QString text;
+    QList<quint16> values;
+    Model(const QString& t, const Marks& marks) : text(t), values(t.size(), 0)
+    {
+        for (const TextMark& m : marks)
+            values[m.index] = m.value;
+    }
+    void Replace(const Edit& e)
+    {
+        text.replace(e.position, e.removed, e.inserted);
+        values.remove(e.position, e.removed);
+        values.insert(e.position, e.inserted.size(), 0);
+        for (const TextMark& m : e.marks)
+            values[e.position + m.index] = m.value;
+    }
+    Marks marks() const
+    {
+        Marks out;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            if (values[i])
+                out.push_back({i, values[i]});
+        return out;
+    }
+};
 
 // A journal of a snapshot and edits, with the text each step leaves.
 struct Built {
     QByteArray bytes;
     QList<qsizetype> recordStarts;  // where each record begins
     QStringList texts;              // the text after each record
+    QList<Marks> marks;             // and its marks
 };
 
-Built Build(const QString& snapshot, const QList<Edit>& edits)
+Built Build(const QString& snapshot, const QList<Edit>& edits, const Marks& snapshotMarks = {})
 {
     Built b;
     b.bytes = FileMark().toByteArray();
     b.recordStarts << b.bytes.size();
-    b.bytes += SnapshotRecord(kFacts, 3, 1000, snapshot);
-    QString text = snapshot;
-    b.texts << text;
+    b.bytes += SnapshotRecord(kFacts, 3, 1000, snapshot, snapshotMarks);
+    Model model(snapshot, snapshotMarks);
+    b.texts << model.text;
+    b.marks << model.marks();
     qint64 time = 2000;
     for (const Edit& e : edits) {
         b.recordStarts << b.bytes.size();
-        b.bytes += EditRecord(time++, e.position, e.removed, e.inserted);
-        text.replace(e.position, e.removed, e.inserted);
-        b.texts << text;
+        b.bytes += EditRecord(time++, e.position, e.removed, e.inserted, e.marks);
+        model.Replace(e);
+        b.texts << model.text;
+        b.marks << model.marks();
     }
     return b;
 }
+
+constexpr quint16 kLf = quint16(BreakKind::Lf);
+constexpr quint16 kCrLf = quint16(BreakKind::CrLf);
+constexpr quint16 kParagraph = quint16(BreakKind::Paragraph);
 
 const QString kHeld = QString(QChar(0xDC84));  // an undecodable byte held in the text
 
@@ -49,6 +86,8 @@ class TestJournalFormat : public QObject {
 private slots:
     void replaysEdits_data();
     void replaysEdits();
+    void marksFollowTheEdits_data();
+    void marksFollowTheEdits();
     void factsAndCaretRecords();
     void snapshotInPiecesIsTheSameRecord();
     void cutInsideTheLastRecord_data();
@@ -67,7 +106,7 @@ void TestJournalFormat::replaysEdits_data()
         << QList<Edit>{{16, 0, QStringLiteral("あ")}, {17, 0, QStringLiteral("い\r\n")}, {16, 1, {}}};
     QTest::newRow("LF page, a break removed")
         << QStringLiteral("a\nb\nc") << QList<Edit>{{1, 1, {}}, {2, 0, QStringLiteral("\n\n")}};
-    QTest::newRow("held bytes, surrogate pairs, U+2029 kept as characters")
+    QTest::newRow("held bytes, surrogate pairs, breaks kept as characters")
         << (kHeld + QStringLiteral("x\u2029y\U0001F600"))
         << QList<Edit>{{0, 1, kHeld + kHeld}, {6, 0, QStringLiteral("\u2028")}};
     QTest::newRow("empty document filled, then emptied")
@@ -84,17 +123,57 @@ void TestJournalFormat::replaysEdits()
     const JournalContents read = ReadJournal(b.bytes);
     QCOMPARE(read.status, JournalContents::Status::Whole);
     QCOMPARE(read.text, b.texts.constLast());
+    QVERIFY(read.marks.empty());
     QCOMPARE(read.facts, kFacts);
     QCOMPARE(read.records, edits.size() + 1);
     QCOMPARE(read.lastChangeMs, edits.isEmpty() ? 1000 : 2000 + edits.size() - 1);
     QCOMPARE(read.wholeBytes, b.bytes.size());
 }
 
+void TestJournalFormat::marksFollowTheEdits_data()
+{
+    QTest::addColumn<QString>("snapshot");
+    QTest::addColumn<Marks>("snapshotMarks");
+    QTest::addColumn<QList<Edit>>("edits");
+    // A CP932 page writing ≒ in the JIS row and in the NEC row, a break of
+    // the other style, a literal U+2029 and a held byte.
+    const QString page = QStringLiteral("≒≒\u2029a\u2029") + kHeld + QStringLiteral("Ⅰ\u2029end");
+    const Marks marks{{1, 0x8790}, {2, kCrLf}, {4, kParagraph}, {6, 0xFA4A}, {7, kLf}};
+    QTest::newRow("typing before, between and after the marks")
+        << page << marks
+        << QList<Edit>{{0, 0, QStringLiteral("x")}, {4, 0, QStringLiteral("y")}, {12, 0, QStringLiteral("z")}};
+    QTest::newRow("deleting marked places, then undoing it")
+        << page << marks
+        << QList<Edit>{{1, 3, {}}, {1, 0, QStringLiteral("≒\u2029a"), {{0, 0x8790}, {1, kCrLf}}},
+                       {6, 1, {}}, {6, 0, QStringLiteral("Ⅰ"), {{0, 0xFA4A}}}};
+    QTest::newRow("a whole replacement that brings marks")
+        << page << marks << QList<Edit>{{0, 11, QStringLiteral("\u2029\u2029髙"), {{1, kParagraph}, {2, 0xFBFC}}}};
+    QTest::newRow("marks come with an empty snapshot")
+        << QString() << Marks{} << QList<Edit>{{0, 0, QStringLiteral("a\u2029b"), {{1, kLf}}}, {0, 1, {}}};
+}
+
+void TestJournalFormat::marksFollowTheEdits()
+{
+    QFETCH(QString, snapshot);
+    QFETCH(Marks, snapshotMarks);
+    QFETCH(QList<Edit>, edits);
+    const Built b = Build(snapshot, edits, snapshotMarks);
+    const JournalContents read = ReadJournal(b.bytes);
+    QCOMPARE(read.status, JournalContents::Status::Whole);
+    QCOMPARE(read.text, b.texts.constLast());
+    QCOMPARE(read.marks, b.marks.constLast());
+    const DocumentText document = DocumentOf(read);
+    QCOMPARE(document.lineEnd, kFacts.lineEnd);
+    QCOMPARE(document.finalBreak, kFacts.finalBreak);
+    QCOMPARE(document.marks, b.marks.constLast());
+}
+
 void TestJournalFormat::factsAndCaretRecords()
 {
     QByteArray bytes = FileMark().toByteArray() + SnapshotRecord(kFacts, 0, 5, QStringLiteral("0123456789"));
-    DocumentFacts saved{QStringLiteral("/tmp/b.htm"), QStringLiteral("/tmp/c.htm"), TextEncoding::EucJp,
-                        LineEnd::CrLf};
+    // 髙 written EE E0 and ≒ 87 90 where no mark says otherwise.
+    DocumentFacts saved{QStringLiteral("/tmp/b.htm"), QStringLiteral("/tmp/c.htm"), TextEncoding::Cp932,
+                        LineEnd::CrLf, BreakKind::Lf, {true, true}, {{u'≒', 0x8790}, {u'髙', 0xEEE0}}};
     bytes += FactsRecord(saved) + CaretRecord(7) + CaretRecord(40);
     const JournalContents read = ReadJournal(bytes);
     QCOMPARE(read.facts, saved);
@@ -104,21 +183,24 @@ void TestJournalFormat::factsAndCaretRecords()
 
 void TestJournalFormat::snapshotInPiecesIsTheSameRecord()
 {
-    const QString text = QStringLiteral("<P>一二三</P>\r\n") + kHeld + QStringLiteral("end");
-    for (qsizetype split : {qsizetype(0), qsizetype(5), text.size()}) {
-        SnapshotInPieces pieces = StartSnapshot(kFacts, 4, 99, text.size());
-        QByteArray bytes = AddToSnapshot(pieces, QStringView(text).first(split));
-        bytes += AddToSnapshot(pieces, QStringView(text).sliced(split));
-        FinishSnapshot(pieces);
-        QCOMPARE(pieces.head + bytes, SnapshotRecord(kFacts, 4, 99, text));
+    const QString text = QStringLiteral("<P>一二三</P>\u2029") + kHeld + QStringLiteral("end");
+    for (const Marks& marks : {Marks{}, Marks{{4, 0xFA5C}, {10, kCrLf}}}) {
+        for (qsizetype split : {qsizetype(0), qsizetype(5), text.size()}) {
+            SnapshotInPieces pieces = StartSnapshot(kFacts, 4, 99, text.size(), qsizetype(marks.size()));
+            QByteArray bytes = AddToSnapshot(pieces, QStringView(text).first(split));
+            bytes += AddToSnapshot(pieces, QStringView(text).sliced(split));
+            bytes += AddMarksToSnapshot(pieces, marks);
+            FinishSnapshot(pieces);
+            QCOMPARE(pieces.head + bytes, SnapshotRecord(kFacts, 4, 99, text, marks));
+        }
     }
 }
 
 void TestJournalFormat::cutInsideTheLastRecord_data()
 {
     QTest::addColumn<qsizetype>("offset");
-    const Built b = Build(QStringLiteral("<P>段落</P>\r\n"),
-                          {{0, 0, QStringLiteral("x")}, {3, 2, QStringLiteral("終わりの編集")}});
+    const Built b = Build(QStringLiteral("<P>段落</P>\u2029"),
+                          {{0, 0, QStringLiteral("x")}, {3, 2, QStringLiteral("終わりの\u2029編集"), {{4, kLf}}}});
     const qsizetype lastLength = b.bytes.size() - b.recordStarts.constLast();
     for (qsizetype offset = 0; offset < lastLength; ++offset)
         QTest::addRow("last record cut after %lld of %lld bytes", qlonglong(offset), qlonglong(lastLength))
@@ -128,12 +210,13 @@ void TestJournalFormat::cutInsideTheLastRecord_data()
 void TestJournalFormat::cutInsideTheLastRecord()
 {
     QFETCH(qsizetype, offset);
-    const Built b = Build(QStringLiteral("<P>段落</P>\r\n"),
-                          {{0, 0, QStringLiteral("x")}, {3, 2, QStringLiteral("終わりの編集")}});
+    const Built b = Build(QStringLiteral("<P>段落</P>\u2029"),
+                          {{0, 0, QStringLiteral("x")}, {3, 2, QStringLiteral("終わりの\u2029編集"), {{4, kLf}}}});
     const qsizetype cut = b.recordStarts.constLast() + offset;
     const JournalContents read = ReadJournal(QByteArrayView(b.bytes).first(cut));
     QCOMPARE(read.status, offset == 0 ? JournalContents::Status::Whole : JournalContents::Status::Cut);
     QCOMPARE(read.text, b.texts[b.texts.size() - 2]);
+    QVERIFY(read.marks.empty());
     QCOMPARE(read.wholeBytes, b.recordStarts.constLast());
 }
 
@@ -170,6 +253,15 @@ void TestJournalFormat::damagedJournals_data()
     const QByteArray outside = Build(QStringLiteral("abc"), {}).bytes + EditRecord(1, 9, 0, QStringLiteral("x"));
     QTest::newRow("edit outside the text") << outside << int(JournalContents::Status::Cut)
                                            << QStringLiteral("abc");
+    for (const auto& [name, marks] : {std::pair{"mark past the inserted text", Marks{{1, 0x8790}}},
+                                      std::pair{"marks out of order", Marks{{0, 0x8790}, {0, 0x8790}}},
+                                      std::pair{"mark of no value", Marks{{0, 0}}}}) {
+        const QByteArray bad = Build(QStringLiteral("abc"), {}).bytes + EditRecord(1, 0, 0, QStringLiteral("≒"), marks);
+        QTest::newRow(name) << bad << int(JournalContents::Status::Cut) << QStringLiteral("abc");
+    }
+    const QByteArray breakAsCode = Build(QStringLiteral("abc"), {}).bytes
+        + EditRecord(1, 0, 0, QStringLiteral("\u2029"), Marks{{0, 0x8790}});
+    QTest::newRow("break with a code") << breakAsCode << int(JournalContents::Status::Cut) << QStringLiteral("abc");
     const QByteArray noSnapshot = FileMark().toByteArray() + EditRecord(1, 0, 0, QStringLiteral("x"));
     QTest::newRow("edit before any snapshot") << noSnapshot << int(JournalContents::Status::Unreadable)
                                               << QString();
@@ -188,19 +280,29 @@ void TestJournalFormat::damagedJournals()
 void TestJournalFormat::gapTextFollowsRandomEdits()
 {
     QRandomGenerator random(7);
-    QString model = QStringLiteral("start of the text\r\n");
-    GapText gap(model);
+    Model model(QStringLiteral("start of the text\r\n"), {});
+    GapText gap(model.text);
     for (int i = 0; i < 5000; ++i) {
-        const qsizetype position = random.bounded(int(model.size() + 1));
-        const qsizetype removed = random.bounded(int(qMin<qsizetype>(4, model.size() - position) + 1));
-        const QString inserted = QString(random.bounded(6), QChar(u'a' + random.bounded(26)));
-        model.replace(position, removed, inserted);
-        QVERIFY(gap.Replace(position, removed, inserted));
+        Edit e;
+        e.position = random.bounded(int(model.text.size() + 1));
+        e.removed = random.bounded(int(qMin<qsizetype>(4, model.text.size() - e.position) + 1));
+        e.inserted = QString(random.bounded(6), QChar(u'a' + random.bounded(26)));
+        for (qsizetype at = 0; at < e.inserted.size(); ++at)
+            if (random.bounded(3) == 0)
+                e.marks.push_back({at, quint16(0x8700 + random.bounded(0x100))});
+        model.Replace(e);
+        QVERIFY(gap.Replace(e.position, e.removed, e.inserted, e.marks));
+        if (i % 500 == 0)
+            QCOMPARE(gap.Marks(), model.marks());
     }
-    QCOMPARE(gap.ToString(), model);
-    QVERIFY(!gap.Replace(model.size() + 1, 0, QStringLiteral("x")));
-    QVERIFY(!gap.Replace(0, model.size() + 1, {}));
-    QCOMPARE(gap.ToString(), model);
+    QCOMPARE(gap.ToString(), model.text);
+    QCOMPARE(gap.Marks(), model.marks());
+    QCOMPARE(gap.MarkCount(), qsizetype(model.marks().size()));
+    QVERIFY(!gap.Replace(model.text.size() + 1, 0, QStringLiteral("x")));
+    QVERIFY(!gap.Replace(0, model.text.size() + 1, {}));
+    QVERIFY(!gap.Replace(0, 0, QStringLiteral("x"), Marks{{1, 0x8790}}));
+    QCOMPARE(gap.ToString(), model.text);
+    QCOMPARE(gap.Marks(), model.marks());
 }
 
 QTEST_APPLESS_MAIN(TestJournalFormat)

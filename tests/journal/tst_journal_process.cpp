@@ -205,9 +205,12 @@ void TestJournalProcess::killedEditorComesBack_data()
     QTest::addColumn<QString>("inside");   // text the document must hold
     const QString page = QStringLiteral("<HTML>\r\n<BODY>\r\n<P>日本語の段落。①Ⅱ髙</P>\r\n</BODY>\r\n</HTML>\r\n");
     QTest::newRow("untitled") << QByteArray() << int(TextEncoding::Cp932) << QStringLiteral("<BODY>");
-    QTest::newRow("Shift_JIS, CR LF")
-        << EncodeDocument(QStringView(page).chopped(2), TextEncoding::Cp932).bytes << int(TextEncoding::Cp932)
-        << QStringLiteral("日本語の段落。①Ⅱ髙");
+    // ≒ in the NEC row beside the JIS one, a held byte before a code of the
+    // IBM rows: the journal keeps how each is written.
+    QTest::newRow("Shift_JIS, CR LF, twin codes")
+        << EncodeDocument(QStringView(page).chopped(2), TextEncoding::Cp932).bytes
+               + "\r\n<P>\x81\xE0\x87\x90\x84\xFA\x4E</P>"
+        << int(TextEncoding::Cp932) << QStringLiteral("日本語の段落。①Ⅱ髙");
     QString lf = page;
     lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTest::newRow("UTF-8, LF") << lf.toUtf8() << int(TextEncoding::Utf8) << QStringLiteral("日本語の段落。①Ⅱ髙");
@@ -246,6 +249,7 @@ void TestJournalProcess::killedEditorComesBack()
     QTRY_VERIFY_WITH_TIMEOUT((before = JournalStarting(desktop.Folder(), QStringLiteral("typed<BR>"))).contents.caret == 9,
                              60000);
     QVERIFY(before.contents.text.contains(inside));
+    QCOMPARE(before.contents.marks.empty(), !file.contains("\x87\x90"));
     QCOMPARE(before.contents.facts.savedPath, path);
     QCOMPARE(int(before.contents.facts.encoding), encoding);
     Kill(first);
@@ -261,6 +265,7 @@ void TestJournalProcess::killedEditorComesBack()
                              60000);
     QCOMPARE(after.contents.text.size(), before.contents.text.size());
     QVERIFY(after.contents.text == before.contents.text);
+    QVERIFY(after.contents.marks == before.contents.marks);
     QCOMPARE(after.contents.facts, before.contents.facts);
     QCOMPARE(after.contents.caret, before.contents.caret);
     QCOMPARE(LockOwner(after.path), second.processId());
