@@ -121,6 +121,32 @@ void TypeCharacter(benchmark::State& state)
     }
 }
 
+// Keys only, with no caret jump between them: a character typed and erased
+// again on one line, both keys timed with their repaints. A profiler sees
+// nothing but the per-key path here.
+void TypeAndErase(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const bool on = state.range(2);
+    const int where = int(state.range(3));
+    TextArea& text = EditorWith(lines, lf, on).Text();
+    const int blocks = text.document()->blockCount();
+    const int line = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2;
+    text.SetFocus();
+    text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+    QApplication::processEvents();
+    text.viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&text, &press);
+        QApplication::processEvents();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&text, &erase);
+        QApplication::processEvents();
+    }
+}
+
 void ScrollToEnd(benchmark::State& state)
 {
     const int lines = int(state.range(0));
@@ -162,6 +188,13 @@ void Sizes(benchmark::internal::Benchmark* b, bool typing)
 
 BENCHMARK(Open)->Apply([](auto* b) { Sizes(b, false); })->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(TypeCharacter)
+    ->Apply([](auto* b) {
+        Sizes(b, true);
+        b->Unit(benchmark::kMicrosecond);
+    })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(TypeAndErase)
     ->Apply([](auto* b) {
         Sizes(b, true);
         b->Unit(benchmark::kMicrosecond);
