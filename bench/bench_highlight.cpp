@@ -6,6 +6,7 @@
 #include "bench/gui_benchmark_main.h"
 #include "bench/large_document.h"
 #include "editor/text_area.h"
+#include "highlight/html_states.h"
 #include "highlight/source_view.h"
 #include "platform/qt_platform.h"
 #include "shell/application.h"
@@ -46,15 +47,16 @@ void Switch(Session& s, bool on)
 
 Session& NewSession(bool on)
 {
-    // Kept to the process's end; the application object goes first.
+    // One editor for the process, kept to its end (a second application in
+    // the same process would find the first one's journal and ask about it),
+    // emptied for each benchmark.
     static Session* session = nullptr;
-    if (session) {
-        delete session;
-        session = nullptr;
+    if (!session) {
+        session = new Session;
+        session->app = std::make_unique<Application>(session->platform, QString());
+        session->app->Show();
     }
-    session = new Session;
-    session->app = std::make_unique<Application>(session->platform, QString());
-    session->app->Show();
+    session->Text().SetText(QString());
     Switch(*session, on);
     QApplication::processEvents();
     return *session;
@@ -121,6 +123,54 @@ void TypeCharacter(benchmark::State& state)
     }
 }
 
+// Keys only, with no caret jump between them: a character typed and erased
+// again on one line, both keys timed with their repaints. A profiler sees
+// nothing but the per-key path here.
+void TypeAndErase(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const bool on = state.range(2);
+    const int where = int(state.range(3));
+    TextArea& text = EditorWith(lines, lf, on).Text();
+    const int blocks = text.document()->blockCount();
+    const int line = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2;
+    text.SetFocus();
+    text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+    QApplication::processEvents();
+    text.viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&text, &press);
+        QApplication::processEvents();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&text, &erase);
+        QApplication::processEvents();
+    }
+}
+
+// The states of every line after a document is set, as the pass that runs
+// in idle time makes them known, slice by slice: its whole CPU cost, which
+// the program spends right after opening.
+void BackgroundPass(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const QString document = Document(lines, lf);
+    Session& s = NewSession(true);
+    const HtmlStates& states = s.app->mainWindow().Source().States();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Text().SetText(QString());
+        QApplication::processEvents();
+        s.Text().SetText(document);
+        s.Text().viewport()->repaint();
+        state.ResumeTiming();
+        while (states.KnownBlocks() < s.Text().document()->blockCount())
+            QApplication::processEvents();
+    }
+}
+
 void ScrollToEnd(benchmark::State& state)
 {
     const int lines = int(state.range(0));
@@ -167,6 +217,21 @@ BENCHMARK(TypeCharacter)
         b->Unit(benchmark::kMicrosecond);
     })
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(TypeAndErase)
+    ->Apply([](auto* b) {
+        Sizes(b, true);
+        b->Unit(benchmark::kMicrosecond);
+    })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BackgroundPass)
+    ->ArgNames({"lines", "lf"})
+    ->Args({400000, 0})
+    ->Args({400000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(ScrollToEnd)->Apply([](auto* b) { Sizes(b, false); })->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 

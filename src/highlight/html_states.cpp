@@ -58,16 +58,37 @@ HtmlState HtmlStates::Scan(const QTextBlock& block, HtmlState entry, std::vector
     return exit;
 }
 
+HtmlState HtmlStates::ExitOf(const QTextBlock& block) const
+{
+    // A known line without data starts and ends in plain text.
+    const auto* data = static_cast<const BlockData*>(block.userData());
+    return data ? data->highlightExit : kHtmlTextState;
+}
+
 void HtmlStates::AdvanceTo(int blockNumber, qint64 deadlineNs)
 {
     blockNumber = qMin(blockNumber, document_->blockCount());
     if (known_ >= blockNumber)
         return;
     QTextBlock block = document_->findBlockByNumber(known_);
-    HtmlState state = known_ == 0 ? kHtmlTextState : DataOf(block.previous())->highlightExit;
+    HtmlState state = known_ == 0 ? kHtmlTextState : ExitOf(block.previous());
     int checked = 0;
     while (block.isValid() && known_ < blockNumber) {
-        state = Scan(block, state, nullptr);
+        auto* data = static_cast<BlockData*>(block.userData());
+        HtmlState exit;
+        if (data && data->highlightValid && data->highlightEntry == state) {
+            exit = data->highlightExit;
+        } else {
+            exit = ScanHtmlLine(block.text(), state, nullptr);
+            // Most lines start and end in plain text; those keep no data.
+            if (data || state != kHtmlTextState || exit != kHtmlTextState) {
+                data = DataOf(block);
+                data->highlightEntry = state;
+                data->highlightExit = exit;
+                data->highlightValid = true;
+            }
+        }
+        state = exit;
         ++known_;
         block = block.next();
         if (deadlineNs && (++checked & 63) == 0 && NowNs() >= deadlineNs)
@@ -81,7 +102,7 @@ HtmlState HtmlStates::EntryOf(const QTextBlock& block)
     if (number == 0)
         return kHtmlTextState;
     AdvanceTo(number, 0);
-    return DataOf(block.previous())->highlightExit;
+    return ExitOf(block.previous());
 }
 
 HtmlState HtmlStates::EntryForDisplay(const QTextBlock& block, bool* exact)
@@ -125,13 +146,15 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
     if (oldCount == blockCount_ && first == last && removed >= 0) {
         // An edit within one line: rescan it when its start is known; only a
         // changed end state makes the lines below unknown.
+        // A known line without data ended in plain text.
+        const bool hadData = first.userData() != nullptr;
         BlockData* data = DataOf(first);
-        const bool wasValid = data->highlightValid;
+        const bool wasValid = hadData ? data->highlightValid : firstNumber < known_;
         const HtmlState oldExit = data->highlightExit;
         data->highlightValid = false;
         data->highlightScheme = -1;
         if (firstNumber <= known_) {
-            const HtmlState entry = firstNumber == 0 ? kHtmlTextState : DataOf(first.previous())->highlightExit;
+            const HtmlState entry = firstNumber == 0 ? kHtmlTextState : ExitOf(first.previous());
             const HtmlState exit = Scan(first, entry, nullptr);
             if (!(wasValid && exit == oldExit) && known_ > firstNumber + 1)
                 known_ = firstNumber + 1;

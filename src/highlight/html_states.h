@@ -14,7 +14,8 @@ class QTextDocument;
 // current text; further down, states are computed on demand from the nearest
 // known state above, or in idle time by a background pass that stops when it
 // reaches the end. An edit costs the scan of the lines it touched: when a
-// line's end state stays as it was, nothing below is invalidated.
+// line's end state stays as it was, nothing below is invalidated. A known
+// line that starts and ends in plain text (most lines) may hold no data.
 class HtmlStates : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ private:
     // Makes the lines up to (not including) `blockNumber` known; stops at
     // `deadlineNs` of the monotonic clock when that is not 0.
     void AdvanceTo(int blockNumber, qint64 deadlineNs);
+    // The state at the end of a known line.
+    HtmlState ExitOf(const QTextBlock& block) const;
     void RunBackgroundSlice();
 
     QTextDocument* document_;

@@ -5,6 +5,7 @@
 #include "highlight/html_states.h"
 #include "highlight/line_number_gutter.h"
 #include "highlight/tag_navigation.h"
+#include "highlight/typing_line_cache.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -16,7 +17,8 @@ SourceView::SourceView(TextArea& text)
     : text_(text),
       states_(std::make_unique<HtmlStates>(text.document())),
       highlighter_(std::make_unique<Highlighter>(text, *states_)),
-      gutter_(new LineNumberGutter(text))
+      gutter_(new LineNumberGutter(text)),
+      lineCache_(new TypingLineCache(text.document(), this))
 {
     text_.installEventFilter(this);
     // The mark follows the caret and the text a moment after the event that

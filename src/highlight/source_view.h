@@ -9,6 +9,7 @@ class Highlighter;
 class HtmlStates;
 class LineNumberGutter;
 class TextArea;
+class TypingLineCache;
 
 // What the text area shows of the HTML beyond its text, and the typing help
 // that reads it: source colours, line numbers, the mark on a tag and its
@@ -29,6 +30,7 @@ public:
     Highlighter& Colours() const { return *highlighter_; }
     LineNumberGutter& Gutter() const { return *gutter_; }
     HtmlStates& States() const { return *states_; }
+    TypingLineCache& LineCache() const { return *lineCache_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<HtmlStates> states_;
     std::unique_ptr<Highlighter> highlighter_;
     LineNumberGutter* gutter_;
+    TypingLineCache* lineCache_;
     bool lineNumbers_ = false;
     bool closeTags_ = false;
     bool sending_ = false;  // the "/" key is on its way to the text area

@@ -30,6 +30,9 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     // It fills its own background, so its repaint leaves the status bar be.
     caret_->setAutoFillBackground(true);
     ShowCaret(1, 1);
+    // Its height fixed as well: a label of fixed size tells no layout of a
+    // new text, which would otherwise lay out the main window on every key.
+    caret_->setFixedHeight(caret_->sizeHint().height());
     ShowFormat(TextEncoding::Cp932, LineEnd::CrLf);
     shownPath_ = QStringLiteral("\n");  // differs from every path, so the first call shows
     ShowDocument(QString(), false);

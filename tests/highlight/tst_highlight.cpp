@@ -7,6 +7,7 @@
 #include "highlight/html_states.h"
 #include "highlight/line_number_gutter.h"
 #include "highlight/source_view.h"
+#include "highlight/typing_line_cache.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
 
@@ -53,6 +54,7 @@ private slots:
     void colourClasses_data();
     void colourClasses();
     void editsThatChangeEveryLaterLine();
+    void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
     void lineNumbers();
     void closingTags_data();
@@ -176,6 +178,40 @@ void TestHighlight::editsThatChangeEveryLaterLine()
     QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
     text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
     QCOMPARE(ShownClass(f, text.Text().lastIndexOf(QStringLiteral("<B>")) + 1), HtmlClass::TagName);
+}
+
+void TestHighlight::typedLineKeepsItsGlyphs()
+{
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(ManyLines(200));
+    const TypingLineCache& cache = Source(f).LineCache();
+    auto block = [&](int n) { return text.document()->findBlockByNumber(n); };
+    text.setTextCursor(QTextCursor(block(10)));
+    Type(text, QStringLiteral("<I"));
+    for (int n : {9, 10, 11})
+        QVERIFY2(cache.Keeps(block(n)), qPrintable(QString::number(n)));
+    QVERIFY(!cache.Keeps(block(12)));
+    // The line typed on shows the right colours from its kept layout.
+    text.viewport()->repaint();
+    QCOMPARE(ShownClass(f, text.ToDocumentPosition(block(10).position() + 1)), HtmlClass::TagName);
+
+    // Typing on another line lets the lines left behind go, and they are
+    // laid out and coloured again when shown.
+    text.setTextCursor(QTextCursor(block(40)));
+    Type(text, QStringLiteral("x"));
+    QVERIFY(cache.Keeps(block(40)));
+    for (int n : {9, 10, 11})
+        QVERIFY(!cache.Keeps(block(n)) && !block(n).layout()->cacheEnabled());
+    text.setTextCursor(QTextCursor(block(10)));
+    QCOMPARE(ShownClass(f, text.ToDocumentPosition(block(10).position() + 1)), HtmlClass::TagName);
+    QVERIFY(block(10).layout()->lineCount() > 0);
+
+    // An edit over several lines keeps none.
+    text.setTextCursor(QTextCursor(block(40)));
+    QTest::keyClick(&text, Qt::Key_Return);
+    QVERIFY(!cache.Keeps(block(40)) && !cache.Keeps(block(41)));
 }
 
 void TestHighlight::schemeFollowsTheBackground()
