@@ -65,12 +65,13 @@ void decode(benchmark::State& state, TextEncoding encoding)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 
-void encode(benchmark::State& state, TextEncoding encoding)
+// Writes with write() once per iteration and counts the bytes written.
+template <typename Write>
+void measureWriting(benchmark::State& state, Write&& write)
 {
-    const QString& text = document();
     qsizetype size = 0;
     for (auto _ : state) {
-        EncodedDocument result = EncodeDocument(text, encoding);
+        EncodedDocument result = write();
         if (!result.ok()) {
             state.SkipWithError("the document does not encode");
             return;
@@ -81,22 +82,18 @@ void encode(benchmark::State& state, TextEncoding encoding)
     state.SetBytesProcessed(int64_t(state.iterations()) * size);
 }
 
+void encode(benchmark::State& state, TextEncoding encoding)
+{
+    const QString& text = document();
+    measureWriting(state, [&] { return EncodeDocument(text, encoding); });
+}
+
 // Saving: the document as the text area gives it (lined, with its marks),
 // read from the page's bytes, written back in the encoding.
 void encodeDocument(benchmark::State& state, TextEncoding encoding)
 {
     const DecodedDocument doc = DecodeDocument(encoded(encoding), encoding);
-    qsizetype size = 0;
-    for (auto _ : state) {
-        EncodedDocument result = EncodeDocument(doc, encoding);
-        if (!result.ok()) {
-            state.SkipWithError("the document does not encode");
-            return;
-        }
-        size = result.bytes.size();
-        benchmark::DoNotOptimize(result.bytes.constData());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+    measureWriting(state, [&] { return EncodeDocument(doc, encoding); });
 }
 
 void BM_SaveCp932(benchmark::State& state) { encodeDocument(state, TextEncoding::Cp932); }

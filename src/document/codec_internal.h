@@ -46,6 +46,23 @@ inline const uchar* skipAscii(const uchar* p, const uchar* end)
     return p;
 }
 
+// The same, copying each ASCII byte passed over to `to` as a unit.
+inline void copyAscii(const uchar*& p, const uchar* end, char16_t*& to)
+{
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        for (int k = 0; k < 8; ++k)
+            to[k] = p[k];
+        to += 8;
+        p += 8;
+    }
+    while (p < end && *p < 0x80)
+        *to++ = *p++;
+}
+
 inline const char* iconvName(TextEncoding encoding)
 {
     switch (encoding) {

@@ -153,24 +153,10 @@ qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
     while (p < end) {
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            for (int k = 0; k < 8; ++k)
-                to[k] = p[k];
-            to += 8;
-            p += 8;
-        }
+        copyAscii(p, end, to);
         if (p == end)
             break;
         const uchar b = *p;
-        if (b < 0x80) {
-            *to++ = b;
-            ++p;
-            continue;
-        }
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         if (lead && end - p >= 2) {
             const quint16 code = quint16(b << 8 | p[1]);

@@ -20,27 +20,13 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
     const uchar* const end = p + bytes.size();
     bool nonAscii = false;
     while (p < end) {
-        while (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            if constexpr (Write) {
-                for (int k = 0; k < 8; ++k)
-                    to[k] = p[k];
-                to += 8;
-            }
-            p += 8;
-        }
+        if constexpr (Write)
+            copyAscii(p, end, to);
+        else
+            p = skipAscii(p, end);
         if (p == end)
             break;
         const uchar b = *p;
-        if (b < 0x80) {
-            if constexpr (Write)
-                *to++ = b;
-            ++p;
-            continue;
-        }
         nonAscii = true;
         int length = 0;
         char32_t cp = 0;
