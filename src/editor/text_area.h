@@ -109,11 +109,12 @@ public:
 
 
 signals:
-    // A new document of this many lines is about to be set. What changes the
-    // text's width for it (the line-number gutter) does so now, while the old
-    // text is still in place: a width change afterwards would make the widget
-    // lay out every line of the new one.
-    void documentComing(int lineCount);
+    // A new document is about to be set: its text in lined form and its
+    // number of lines. What changes the text's width for it (the line-number
+    // gutter) does so now, while the old text is still in place: a width
+    // change afterwards would make the widget lay out every line of the new
+    // one. What reads the whole text may start on it now, beside the fill.
+    void documentComing(const QString& lined, int lineCount);
     // Raised before the text area handles the key itself.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // Pointer position over the text area, in twips from its left edge.

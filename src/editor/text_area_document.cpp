@@ -192,7 +192,7 @@ bool TextArea::SetDocument(DocumentText document, const FillStep& between)
     finalBreak_ = document.finalBreak;
     spellings_ = std::move(document.spellings);
     QTextDocument* doc = this->document();
-    emit documentComing(int(QStringView(document.text).count(QChar(kLineBreak))) + 1);
+    emit documentComing(document.text, int(QStringView(document.text).count(QChar(kLineBreak))) + 1);
     bool complete = true;
     if (between && document.text.size() > kFillSlice) {
         complete = FillInSlices(document.text, between);

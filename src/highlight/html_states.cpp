@@ -1,9 +1,11 @@
 #include "highlight/html_states.h"
 
 #include "editor/block_data.h"
+#include "highlight/html_state_seed.h"
 
 #include <QElapsedTimer>
 #include <QTextDocument>
+
 
 namespace {
 
@@ -14,6 +16,9 @@ constexpr int kExactReach = 3000;
 constexpr int kGuessReach = 300;
 // One slice of the background pass, so that keys are never kept waiting long.
 constexpr qint64 kSliceNs = 2'000'000;
+// Texts from this size on are scanned beside the fill; below it the
+// background pass takes a few milliseconds.
+constexpr qsizetype kSeedSize = 1 << 20;
 
 qint64 NowNs()
 {
@@ -34,6 +39,8 @@ HtmlStates::HtmlStates(QTextDocument* document, QObject* parent)
     pass_.setInterval(0);
     connect(&pass_, &QTimer::timeout, this, &HtmlStates::RunBackgroundSlice);
 }
+
+HtmlStates::~HtmlStates() = default;
 
 BlockData* HtmlStates::DataOf(const QTextBlock& block)
 {
@@ -136,6 +143,12 @@ HtmlState HtmlStates::EntryForDisplay(const QTextBlock& block, bool* exact)
 
 void HtmlStates::OnContentsChange(int from, int removed, int added)
 {
+    // The seed is the text that comes in as a whole document (the old text
+    // may go out first); a change after that makes it another text's.
+    if (seed_ && seedAwaitsFill_)
+        seedAwaitsFill_ = !(from == 0 && added == document_->characterCount());
+    else if (seed_)
+        seed_.reset();
     const int oldCount = blockCount_;
     blockCount_ = document_->blockCount();
     QTextBlock first = document_->findBlock(from);
@@ -171,8 +184,52 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
         known_ = qMin(known_, firstNumber);
     }
     known_ = qMin(known_, blockCount_);
+    if (seed_ && seed_->Finished())
+        TakeSeed();
     if (background_ && known_ < blockCount_ && !pass_.isActive())
         pass_.start();
+}
+
+void HtmlStates::DocumentComing(const QString& lined)
+{
+    seed_.reset();
+    seedAwaitsFill_ = false;
+    if (lined.size() < kSeedSize)
+        return;
+    seed_ = std::make_unique<StateSeed>(lined, this, [this] { OnSeedFinished(); });
+    seedAwaitsFill_ = true;
+}
+
+void HtmlStates::OnSeedFinished()
+{
+    if (seed_ && seed_->Finished() && !seedAwaitsFill_)
+        TakeSeed();
+}
+
+void HtmlStates::TakeSeed()
+{
+    const std::unique_ptr<StateSeed> seed = std::move(seed_);
+    if (seed->LineCount() != document_->blockCount())
+        return;
+    // Every line gets the seed's states: those it lists, and plain text for
+    // the others that hold data (lines shown or guessed at meanwhile).
+    const std::vector<SeededLine>& lines = seed->Lines();
+    auto listed = lines.begin();
+    int number = 0;
+    for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next(), ++number) {
+        const bool isListed = listed != lines.end() && listed->number == number;
+        if (isListed || block.userData()) {
+            BlockData* data = DataOf(block);
+            data->highlightEntry = isListed ? listed->entry : kHtmlTextState;
+            data->highlightExit = isListed ? listed->exit : kHtmlTextState;
+            data->highlightValid = true;
+        }
+        if (isListed)
+            ++listed;
+    }
+    known_ = blockCount_ = document_->blockCount();
+    pass_.stop();
+    emit advanced(known_);
 }
 
 void HtmlStates::SetBackgroundPass(bool on)

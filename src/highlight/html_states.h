@@ -6,8 +6,11 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <memory>
+
 class BlockData;
 class QTextDocument;
+class StateSeed;
 
 // The scanner state at the start of every line of a document, known lazily.
 // The lines 0 .. KnownBlocks() - 1 hold end states that are right for the
@@ -16,10 +19,13 @@ class QTextDocument;
 // reaches the end. An edit costs the scan of the lines it touched: when a
 // line's end state stays as it was, nothing below is invalidated. A known
 // line that starts and ends in plain text (most lines) may hold no data.
+// A large new document is scanned on a thread of its own while the text
+// area takes it in, and all its lines become known at once.
 class HtmlStates : public QObject {
     Q_OBJECT
 public:
     explicit HtmlStates(QTextDocument* document, QObject* parent = nullptr);
+    ~HtmlStates() override;
 
     QTextDocument* document() const { return document_; }
     int KnownBlocks() const { return known_; }
@@ -39,6 +45,10 @@ public:
 
     // Lets the background pass run (it stops by itself at the end).
     void SetBackgroundPass(bool on);
+    // The text about to become the document's (lined form). A large one is
+    // scanned beside the fill; its states are taken when the text is in and
+    // unchanged since.
+    void DocumentComing(const QString& lined);
 
     static BlockData* DataOf(const QTextBlock& block);
 
@@ -54,10 +64,16 @@ private:
     // The state at the end of a known line.
     HtmlState ExitOf(const QTextBlock& block) const;
     void RunBackgroundSlice();
+    void OnSeedFinished();
+    // Makes every line known from the finished seed, if it is still the
+    // document's.
+    void TakeSeed();
 
     QTextDocument* document_;
     int known_ = 0;
     int blockCount_ = 0;
     bool background_ = false;
     QTimer pass_;
+    std::unique_ptr<StateSeed> seed_;
+    bool seedAwaitsFill_ = false;  // the text it scans is not in yet
 };

@@ -52,7 +52,7 @@ LineNumberGutter::LineNumberGutter(TextArea& text) : QWidget(&text), text_(text)
         if (shown_)
             update();
     });
-    connect(&text_, &TextArea::documentComing, this, &LineNumberGutter::GrowFor);
+    connect(&text_, &TextArea::documentComing, this, [this](const QString&, int lineCount) { GrowFor(lineCount); });
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, &LineNumberGutter::OnCaretMoved);
 }
 

@@ -29,6 +29,9 @@ SourceView::SourceView(TextArea& text)
     connect(&matchTimer_, &QTimer::timeout, this, &SourceView::MarkMatchingTags);
     connect(&text_, &QPlainTextEdit::cursorPositionChanged, &matchTimer_, qOverload<>(&QTimer::start));
     connect(&text_, &QPlainTextEdit::textChanged, &matchTimer_, qOverload<>(&QTimer::start));
+    connect(&text_, &TextArea::documentComing, states_.get(), [this](const QString& lined, int) {
+        states_->DocumentComing(lined);
+    });
 }
 
 SourceView::~SourceView() = default;

@@ -54,6 +54,7 @@ private slots:
     void colourClasses_data();
     void colourClasses();
     void editsThatChangeEveryLaterLine();
+    void largeDocumentKnownAsItGoesIn();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
     void lineNumbers();
@@ -178,6 +179,64 @@ void TestHighlight::editsThatChangeEveryLaterLine()
     QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
     text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
     QCOMPARE(ShownClass(f, text.Text().lastIndexOf(QStringLiteral("<B>")) + 1), HtmlClass::TagName);
+}
+
+// A large page with constructs that carry a state across lines, here and
+// there among ordinary lines.
+QString PageWithLongConstructs(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        switch (i % 997) {
+        case 10: text += QStringLiteral("<!-- コメント\r\n"); break;
+        case 14: text += QStringLiteral("終わり --> <P\r\n"); break;
+        case 15: text += QStringLiteral("  CLASS=\"a\r\n"); break;
+        case 16: text += QStringLiteral("b\">本文</P>\r\n"); break;
+        case 40: text += QStringLiteral("<SCRIPT>var s = '</P>'; /* 注\r\n"); break;
+        case 41: text += QStringLiteral("*/ </SCRIPT><STYLE>p { }</STYLE>\r\n"); break;
+        default: text += QStringLiteral("<P>段落 %1 <B>強調</B></P>\r\n").arg(i);
+        }
+    }
+    return text;
+}
+
+// Every line's state is the one a scan from the top gives.
+void VerifyStatesFromTheTop(HtmlStates& states)
+{
+    HtmlState state = kHtmlTextState;
+    int wrong = 0;
+    for (QTextBlock block = states.document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (states.EntryOf(block) != state && wrong++ < 5)
+            qWarning() << "line" << block.blockNumber() << "starts in" << states.EntryOf(block) << "not" << state;
+        state = ScanHtmlLine(block.text(), state, nullptr);
+    }
+    QCOMPARE(wrong, 0);
+}
+
+void TestHighlight::largeDocumentKnownAsItGoesIn()
+{
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    HtmlStates& states = Source(f).States();
+    const QString page = PageWithLongConstructs(60000);
+
+    // With colours off there is no background pass: only the scan beside
+    // the fill makes every line known.
+    Source(f).SetHighlight(false);
+    f.SetDocument(page);
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+    VerifyStatesFromTheTop(states);
+
+    // An edit right after the text went in, before that scan is taken:
+    // the states are those of the edited text.
+    Source(f).SetHighlight(true);
+    f.SetDocument(page);
+    text.SetSelStart(0);
+    Type(text, QStringLiteral("<!--"));
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+    VerifyStatesFromTheTop(states);
+    QCOMPARE(ShownClass(f, 40), HtmlClass::Comment);
 }
 
 void TestHighlight::typedLineKeepsItsGlyphs()
