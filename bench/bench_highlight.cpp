@@ -149,9 +149,10 @@ void TypeAndErase(benchmark::State& state)
     }
 }
 
-// The states of every line after a document is set, as the pass that runs
-// in idle time makes them known, slice by slice: its whole CPU cost, which
-// the program spends right after opening.
+// What is left to do after a document is set until the states of all its
+// lines are known: for a large one nothing (it was scanned on a thread of
+// its own while it went in), for a smaller one the pass that runs in idle
+// time, slice by slice.
 void BackgroundPass(benchmark::State& state)
 {
     const int lines = int(state.range(0));
@@ -227,6 +228,8 @@ BENCHMARK(TypeAndErase)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BackgroundPass)
     ->ArgNames({"lines", "lf"})
+    ->Args({4000, 0})
+    ->Args({4000, 1})
     ->Args({400000, 0})
     ->Args({400000, 1})
     ->Unit(benchmark::kMillisecond)

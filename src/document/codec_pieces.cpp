@@ -16,6 +16,10 @@ qsizetype piecesWanted(qsizetype size)
     return std::min<qsizetype>({processors, kMostPieces, std::max<qsizetype>(1, size / kMinimumPiece)});
 }
 
+// Pieces per decoding thread, and the least bytes a piece of a decoding has.
+constexpr qsizetype kPiecesPerThread = 4;
+constexpr qsizetype kMinimumDecodedPiece = 1 << 20;
+
 }  // namespace
 
 std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text)
@@ -36,10 +40,16 @@ std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text)
     return pieces;
 }
 
+size_t decodingThreads(QByteArrayView bytes, size_t pieces)
+{
+    return size_t(std::min<qsizetype>(piecesWanted(bytes.size()), qsizetype(pieces)));
+}
+
 std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    const qsizetype wanted = piecesWanted(n);
+    const qsizetype threads = piecesWanted(n);
+    const qsizetype wanted = threads == 1 ? 1 : std::min(threads * kPiecesPerThread, n / kMinimumDecodedPiece);
     std::vector<QByteArrayView> pieces;
     qsizetype start = 0;
     for (qsizetype k = 1; k < wanted; ++k) {

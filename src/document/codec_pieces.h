@@ -5,16 +5,21 @@
 
 #include "document/codec_internal.h"
 
+#include <atomic>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace codec {
 
-// The bytes cut into pieces for decoding side by side: one piece when they
-// are small, else about one per processor, each ending just after a LF (the
-// last one at the end of the bytes).
+// The bytes cut into pieces for decoding: one piece when they are small,
+// else several per thread that decodes them (so that the first ones are
+// done, and moved into place, while later ones are still decoding), each
+// ending just after a LF (the last one at the end of the bytes).
 std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes);
+// How many threads decode that many pieces of these bytes.
+size_t decodingThreads(QByteArrayView bytes, size_t pieces);
 
 // Runs work(k) for k in 0 .. count - 1 side by side, and returns when all
 // have finished.
@@ -41,21 +46,39 @@ template <typename Result, typename Decode>
 std::vector<std::pair<qsizetype, Result>> decodeInPieces(QByteArrayView bytes, QString& out, Decode&& decode)
 {
     const std::vector<QByteArrayView> pieces = piecesAfterLineFeeds(bytes);
+    const size_t count = pieces.size();
     out.resize(bytes.size());
     char16_t* const begin = unitsOf(out);
-    std::vector<std::pair<qsizetype, Result>> results(pieces.size());
-    std::vector<qsizetype> written(pieces.size());
-    runSideBySide(pieces.size(), [&](size_t k) {
-        written[k] = decode(pieces[k], begin + (pieces[k].data() - bytes.data()), results[k].second);
-    });
-    // Each piece wrote where its bytes start; close the gaps it left behind.
+    std::vector<std::pair<qsizetype, Result>> results(count);
+    std::vector<qsizetype> written(count);
+    std::vector<std::atomic<bool>> decoded(count);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < count;) {
+            written[k] = decode(pieces[k], begin + (pieces[k].data() - bytes.data()), results[k].second);
+            decoded[k].store(true, std::memory_order_release);
+            decoded[k].notify_one();
+        }
+    };
     qsizetype used = 0;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        const qsizetype from = pieces[k].data() - bytes.data();
-        if (from != used)
-            std::memmove(begin + used, begin + from, size_t(written[k]) * sizeof(char16_t));
-        results[k].first = used;
-        used += written[k];
+    {
+        std::vector<std::jthread> threads;
+        if (count == 1)
+            work();
+        else
+            for (size_t t = decodingThreads(bytes, count); t > 0; --t)
+                threads.emplace_back(work);
+        // Each piece wrote where its bytes start; the gaps are closed here,
+        // piece by piece in order, while later pieces are still decoding. A
+        // piece moves only into room that it and the pieces before it held.
+        for (size_t k = 0; k < count; ++k) {
+            decoded[k].wait(false, std::memory_order_acquire);
+            const qsizetype from = pieces[k].data() - bytes.data();
+            if (from != used)
+                std::memmove(begin + used, begin + from, size_t(written[k]) * sizeof(char16_t));
+            results[k].first = used;
+            used += written[k];
+        }
     }
     out.resize(used);
     return results;

@@ -1,7 +1,11 @@
 #include "document/document_io.h"
 
+#include "document/codec_pieces.h"
+
 #include <QDir>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -112,6 +116,63 @@ bool WriteAll(int fd, const char* data, qsizetype size)
         size -= n;
     }
     return true;
+}
+
+ssize_t ReadSomeAt(int fd, char* into, size_t count, off_t at)
+{
+    ssize_t n;
+    do
+        n = ::pread(fd, into, count, at);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+constexpr qsizetype kReadChunk = qsizetype(1) << 20;
+// From this size on, a file is read in pieces side by side: copying the
+// bytes out of the system's cache and the first touch of fresh memory are
+// most of a read, and they divide among threads.
+constexpr qsizetype kReadInPieces = qsizetype(16) << 20;
+constexpr qsizetype kReadPiece = qsizetype(4) << 20;
+
+// Reads the first `size` bytes of the file into bytes, several pieces at
+// once. Gives how many arrived without a gap (fewer when the file has
+// shrunk since its size was taken), or -1 with errno set.
+qsizetype ReadInPieces(int fd, QByteArray& bytes, qsizetype size, ReadProgress* progress)
+{
+    const qsizetype count = std::min<qsizetype>(8, size / kReadPiece);
+    bytes.resize(size);
+    std::vector<qsizetype> got(size_t(count), 0);
+    std::vector<int> errors(size_t(count), 0);
+    codec::runSideBySide(size_t(count), [&](size_t k) {
+        const qsizetype from = size * qsizetype(k) / count;
+        const qsizetype to = size * qsizetype(k + 1) / count;
+        while (from + got[k] < to) {
+            if (progress && progress->cancelled)
+                return;
+            const qsizetype at = from + got[k];
+            const ssize_t n = ReadSomeAt(fd, bytes.data() + at, size_t(std::min(kReadChunk, to - at)), off_t(at));
+            if (n < 0)
+                errors[k] = errno;
+            if (n <= 0)
+                return;
+            got[k] += n;
+            if (progress)
+                progress->bytesRead += n;
+        }
+    });
+    qsizetype whole = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (errors[size_t(k)]) {
+            errno = errors[size_t(k)];
+            return -1;
+        }
+        const qsizetype length = size * (k + 1) / count - size * k / count;
+        whole += got[size_t(k)];
+        if (got[size_t(k)] < length)
+            break;
+    }
+    bytes.truncate(whole);
+    return whole;
 }
 
 struct Fd {
@@ -254,10 +315,22 @@ DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncod
     if (progress)
         progress->bytesTotal = st.st_size;
 
-    // The size is only a hint: the limit counts what actually comes in.
+    // The size is only a hint: the limit counts what actually comes in, and
+    // what comes after the size is read on to the end.
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size) + 1);
-    constexpr qsizetype kChunk = qsizetype(1) << 20;
+    if (st.st_size >= kReadInPieces) {
+        const qsizetype whole = ReadInPieces(file.fd, bytes, qsizetype(st.st_size), progress);
+        if (whole < 0) {
+            result.error = ReasonText(errno, Access::Read);
+            return result;
+        }
+        if (::lseek(file.fd, off_t(whole), SEEK_SET) < 0) {
+            result.error = ReasonText(errno, Access::Read);
+            return result;
+        }
+    }
+    constexpr qsizetype kChunk = kReadChunk;
     for (;;) {
         if (progress && progress->cancelled) {
             result.cancelled = true;

@@ -1,5 +1,7 @@
 #include "document/text_model.h"
 
+#include "document/codec_pieces.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -148,6 +150,19 @@ QString ToLinedText(QStringView documentText)
     }
     out.truncate(dst - reinterpret_cast<const char16_t*>(out.constData()));
     return out;
+}
+
+int LineCount(QStringView lined)
+{
+    const auto pieces = codec::textPieces(lined);
+    std::vector<qsizetype> breaks(pieces.size());
+    codec::runSideBySide(pieces.size(), [&](size_t k) {
+        breaks[k] = lined.sliced(pieces[k].first, pieces[k].second - pieces[k].first).count(QChar(kLineBreak));
+    });
+    qsizetype lines = 1;
+    for (qsizetype n : breaks)
+        lines += n;
+    return int(lines);
 }
 
 DocumentText LinedDocument(QString documentText)

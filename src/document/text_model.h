@@ -48,6 +48,10 @@ struct DocumentText {
     std::vector<CodeSpelling> spellings;  // sorted by character
 };
 
+// The number of lines of lined text: its breaks and one. A large text is
+// counted in pieces side by side.
+int LineCount(QStringView lined);
+
 // The break of the given kind as the characters it stands for.
 QStringView BreakCharacters(BreakKind kind, LineEnd lineEnd);
 inline BreakKind StyleBreak(LineEnd lineEnd) { return lineEnd == LineEnd::Lf ? BreakKind::Lf : BreakKind::CrLf; }

@@ -168,7 +168,9 @@ bool TextArea::FillInSlices(const QString& text, const FillStep& between)
             // A slice ends after a break, never inside a character.
             const qsizetype next = text.indexOf(QChar(kLineBreak), qMin(text.size(), from + kFillSlice));
             const qsizetype to = next < 0 ? text.size() : next + 1;
-            cursor.insertText(QStringView(text).sliced(from, to - from).toString());
+            // The slice is read in place, not copied: the widget copies it
+            // into its own text anyway.
+            cursor.insertText(QString::fromRawData(text.constData() + from, to - from));
             from = to;
             if (from < text.size() && !between(double(from) / double(text.size()))) {
                 complete = false;
@@ -192,7 +194,7 @@ bool TextArea::SetDocument(DocumentText document, const FillStep& between)
     finalBreak_ = document.finalBreak;
     spellings_ = std::move(document.spellings);
     QTextDocument* doc = this->document();
-    emit documentComing(document.text, int(QStringView(document.text).count(QChar(kLineBreak))) + 1);
+    emit documentComing(document.text, LineCount(document.text));
     bool complete = true;
     if (between && document.text.size() > kFillSlice) {
         complete = FillInSlices(document.text, between);

@@ -350,6 +350,7 @@ void TestDocumentCodec::readingLineRule()
     QCOMPARE(shown(doc), text);
     QCOMPARE(doc.lineEnd, lineEnd);
     QCOMPARE(doc.text.count(QChar(kLineBreak)) + 1, lines);
+    QCOMPARE(LineCount(doc.text), lines);
     QVERIFY(!doc.text.contains(u'\r') && !doc.text.contains(u'\n'));
 }
 
@@ -763,6 +764,7 @@ void TestDocumentCodec::largeFilesReadAsTheirLines()
     QCOMPARE(whole.lineEnd, one.lineEnd);
     QCOMPARE(whole.finalBreak, one.finalBreak);
     QVERIFY(whole.text == text);
+    QCOMPARE(LineCount(whole.text), int(text.count(QChar(kLineBreak))) + 1);
     QVERIFY(whole.marks == marks);
     QVERIFY(EncodeDocument(whole, encoding).bytes == savedBytes(file));
 }

@@ -5,6 +5,7 @@
 #include "file_bytes.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "document/document_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ private slots:
     void readOnlyDiskIsToldAsSuch();
     void savingThroughASymbolicLinkKeepsTheLink();
     void readRefusesWhatCannotBeHeld();
+    void largeFileReadWhole();
 };
 
 void DocumentFaultsTest::saveAsRefusesTarget_data()
@@ -314,6 +316,27 @@ void DocumentFaultsTest::readRefusesWhatCannotBeHeld()
                  .arg(huge));
     QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
     QCOMPARE(f.state().Modified, 1);
+}
+
+// A large file is read several pieces at once; every byte lands in its
+// place, the last piece ending short of the others included.
+void DocumentFaultsTest::largeFileReadWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.htm"));
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < (37 << 20) + 12345; ++line)
+        bytes += "<P>" + QByteArray::number(line) + " \xE6\x97\xA5\xE6\x9C\xAC</P>\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    ReadProgress progress;
+    const DocumentReadResult read = ReadDocumentFile(path, TextEncoding::Utf8, &progress);
+    QVERIFY(read.ok);
+    QCOMPARE(progress.bytesRead.load(), qint64(bytes.size()));
+    QVERIFY(read.document.text == DecodeDocument(bytes, TextEncoding::Utf8).text);
 }
 
 QTEST_MAIN(DocumentFaultsTest)
