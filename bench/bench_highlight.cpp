@@ -236,6 +236,6 @@ BENCHMARK(BackgroundPass)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(ScrollToEnd)->Apply([](auto* b) { Sizes(b, false); })->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(ScrollToEnd)->Apply([](auto* b) { Sizes(b, false); })->Iterations(qEnvironmentVariableIntValue("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -139,6 +139,44 @@ void LineNumberGutter::OnCaretMoved()
     caretBlock_ = block;
 }
 
+void LineNumberGutter::DrawNumber(QPainter& painter, int number, qreal right, qreal top)
+{
+    if (!digitGlyphsKnown_) {
+        digitGlyphsKnown_ = true;
+        digitGlyphs_.reset();
+        DigitGlyphs digits;
+        digits.font = QRawFont::fromFont(text_.font());
+        const QList<quint32> glyphs = digits.font.glyphIndexesForString(QStringLiteral("0123456789"));
+        if (digits.font.isValid() && glyphs.size() == 10 && !glyphs.contains(0u)) {
+            const QList<QPointF> advances = digits.font.advancesForGlyphIndexes(glyphs);
+            for (int d = 0; d < 10; ++d) {
+                digits.glyphs[size_t(d)] = glyphs[d];
+                digits.advances[size_t(d)] = advances[d].x();
+            }
+            digitGlyphs_ = digits;
+        }
+    }
+    const QString text = QString::number(number);
+    if (!digitGlyphs_) {
+        painter.drawText(QRectF(0, top, right, text_.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop, text);
+        return;
+    }
+    QList<quint32> glyphs(text.size());
+    QList<QPointF> positions(text.size());
+    qreal x = right;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const auto d = size_t(text[i].unicode() - u'0');
+        x -= digitGlyphs_->advances[d];
+        glyphs[i] = digitGlyphs_->glyphs[d];
+        positions[i] = QPointF(x, 0);
+    }
+    QGlyphRun run;
+    run.setRawFont(digitGlyphs_->font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, top + digitGlyphs_->font.ascent()), run);
+}
+
 void LineNumberGutter::paintEvent(QPaintEvent* e)
 {
     const QColor back = text_.BackColor();
@@ -146,12 +184,13 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     QPainter painter(this);
     painter.fillRect(e->rect(), Blend(back, fore, 0.06));
     painter.setFont(text_.font());
-    const int lineHeight = text_.fontMetrics().height();
     const QColor number = Blend(back, fore, 0.5);
     const QRect area = e->rect();
-    paintedFirst_ = text_.FirstVisibleBlock().blockNumber();
-    paintedTop_ = int(text_.BlockRect(text_.FirstVisibleBlock()).top());
-    for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QTextBlock first = text_.FirstVisibleBlock();
+    paintedFirst_ = first.blockNumber();
+    paintedTop_ = int(text_.BlockRect(first).top());
+    int blockNumber = paintedFirst_;
+    for (QTextBlock block = first; block.isValid(); block = block.next(), ++blockNumber) {
         if (!block.isVisible())
             continue;
         const QRectF r = text_.BlockRect(block);
@@ -159,12 +198,11 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
             break;
         if (r.bottom() < area.top())
             continue;
-        const bool caret = block.blockNumber() == caretBlock_;
+        const bool caret = blockNumber == caretBlock_;
         if (caret)
             painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));
         painter.setPen(caret ? fore : number);
-        painter.drawText(QRectF(0, r.top(), width() - kPaddingRight, lineHeight), Qt::AlignRight | Qt::AlignTop,
-                         QString::number(block.blockNumber() + 1));
+        DrawNumber(painter, blockNumber + 1, width() - kPaddingRight, r.top());
     }
 }
 
@@ -176,6 +214,7 @@ bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
     } else if (watched == &text_) {
         switch (e->type()) {
         case QEvent::FontChange:
+            digitGlyphsKnown_ = false;
             if (shown_) {
                 text_.SetLeftMargin(WidthForDigits());
                 Place();

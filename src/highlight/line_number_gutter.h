@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QWidget>
+
+#include <array>
+#include <optional>
 
 class TextArea;
 
@@ -31,6 +36,19 @@ private:
     void OnUpdateRequest(const QRect& rect, int dy);
     void OnCaretMoved();
     void UpdateLine(int blockNumber);
+    // Draws a number right-aligned at `right`, from glyphs found once per
+    // face rather than laying the text out for every line.
+    void DrawNumber(QPainter& painter, int number, qreal right, qreal top);
+
+    // The digits 0-9 of the text area's face: glyph and advance; none when
+    // the face lacks one of them (then the numbers are laid out as text).
+    struct DigitGlyphs {
+        QRawFont font;
+        std::array<quint32, 10> glyphs{};
+        std::array<qreal, 10> advances{};
+    };
+    std::optional<DigitGlyphs> digitGlyphs_;
+    bool digitGlyphsKnown_ = false;
 
     TextArea& text_;
     // The text area's viewport, kept so that events the viewport sends while the
