@@ -54,6 +54,13 @@ void Highlighter::Colour(const QTextBlock& block, quint32 entry)
     QList<QTextLayout::FormatRange> ranges;
     ranges.reserve(qsizetype(spans.size()));
     for (const HtmlSpan& span : spans) {
+        // Spans of one class that touch ("</TD><TD>") are one range: each
+        // range's ends cut the line into more pieces to shape and draw.
+        if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == span.start
+            && HtmlClass(ranges.last().format.intProperty(kClassProperty)) == span.cls) {
+            ranges.last().length += span.length;
+            continue;
+        }
         QTextLayout::FormatRange range;
         range.start = span.start;
         range.length = span.length;

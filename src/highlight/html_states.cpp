@@ -16,9 +16,9 @@ constexpr int kExactReach = 3000;
 constexpr int kGuessReach = 300;
 // One slice of the background pass, so that keys are never kept waiting long.
 constexpr qint64 kSliceNs = 2'000'000;
-// Texts from this size on are scanned beside the fill; below it the
-// background pass takes a few milliseconds.
-constexpr qsizetype kSeedSize = 1 << 20;
+// Texts from this size on (some hundreds of lines) are scanned beside the
+// fill; a smaller one is known from the first paint on.
+constexpr qsizetype kSeedSize = 1 << 16;
 
 qint64 NowNs()
 {
