@@ -29,7 +29,13 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
                           + caret_->contentsMargins().left() + caret_->contentsMargins().right());
     // It fills its own background, so its repaint leaves the status bar be.
     caret_->setAutoFillBackground(true);
+    caretShown_.setSingleShot(true);
+    caretShown_.setInterval(30);
+    connect(&caretShown_, &QTimer::timeout, this,
+            [this] { caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line_).arg(column_)); });
     ShowCaret(1, 1);
+    caretShown_.stop();
+    caret_->setText(QStringLiteral("行 1, 列 1"));
     // Its height fixed as well: a label of fixed size tells no layout of a
     // new text, which would otherwise lay out the main window on every key.
     caret_->setFixedHeight(caret_->sizeHint().height());
@@ -74,7 +80,8 @@ void StatusBar::ShowCaret(int line, int column)
         return;
     line_ = line;
     column_ = column;
-    caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line).arg(column));
+    if (!caretShown_.isActive())
+        caretShown_.start();
 }
 
 QString LineEndName(LineEnd lineEnd)

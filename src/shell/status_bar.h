@@ -3,6 +3,7 @@
 #include "document/document_codec.h"
 
 #include <QStatusBar>
+#include <QTimer>
 
 class QLabel;
 
@@ -18,7 +19,9 @@ public:
     // At the left: the document's file name ("（無題）" without a file, the
     // full path as its tooltip) and "変更あり" while it has unsaved changes.
     void ShowDocument(const QString& savedPath, bool modified);
-    // Line and column from 1.
+    // Line and column from 1. The label follows a moment later, so that a
+    // keystroke's own repaint reaches the screen first and typing repaints
+    // the label once per pause rather than once per key.
     void ShowCaret(int line, int column);
 
     QLabel& EncodingLabel() const { return *encoding_; }
@@ -39,6 +42,7 @@ private:
     QLabel* encoding_ = nullptr;
     int line_ = 0;
     int column_ = 0;
+    QTimer caretShown_;
 };
 
 // The label of a line-end style: "CRLF" or "LF".

@@ -407,20 +407,20 @@ void DocumentFormatTest::statusBarThroughARunOfUse()
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(Label(f, "LineEndLabel"), u"LF"_qs);
     f.text1().SetSelStart(12);  // after "<p>" on line 2: LF counts one
-    QCOMPARE(Label(f, "CaretLabel"), u"行 2, 列 4"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 2, 列 4"_qs);
 
     f.platform.AnswerOpenFile(path);
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(Label(f, "EncodingLabel"), u"EUC-JP"_qs);
     QCOMPARE(Label(f, "LineEndLabel"), u"CRLF"_qs);
-    QCOMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
 
     f.text1().SetSelection(16, 0);  // line 2, after "<p>"
-    QCOMPARE(Label(f, "CaretLabel"), u"行 2, 列 4"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 2, 列 4"_qs);
     QTest::keyClicks(&f.text1(), QStringLiteral("ab"));
-    QCOMPARE(Label(f, "CaretLabel"), u"行 2, 列 6"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 2, 列 6"_qs);
     QTest::keyClick(&f.text1(), Qt::Key_Home);
-    QCOMPARE(Label(f, "CaretLabel"), u"行 2, 列 1"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 2, 列 1"_qs);
 
     f.platform.AnswerMessage(MessageAnswer::No);
     f.Trigger(ReopenItem(TextEncoding::Cp932));
@@ -440,7 +440,7 @@ void DocumentFormatTest::statusBarThroughARunOfUse()
     f.Trigger(QStringLiteral("新作"));
     QCOMPARE(Label(f, "EncodingLabel"), u"UTF-16LE (BOM付き)"_qs);
     QCOMPARE(Label(f, "LineEndLabel"), u"LF"_qs);
-    QCOMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
+    QTRY_COMPARE(Label(f, "CaretLabel"), u"行 1, 列 1"_qs);
     QVERIFY(!f.form1().MenuAction(ReopenItem(std::nullopt))->isEnabled());
 }
 
