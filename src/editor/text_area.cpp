@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -61,6 +63,10 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::TrackChange);
+    // The text area fills what it paints itself (paintEvent), so that rows it
+    // leaves out keep what they show.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
 }
 
 qsizetype TextArea::SelStart() const { return ToDocumentPosition(textCursor().selectionStart()); }
@@ -148,6 +154,28 @@ bool TextArea::event(QEvent* e)
         return true;
     }
     return QPlainTextEdit::event(e);
+}
+
+void TextArea::paintEvent(QPaintEvent* e)
+{
+    // A keystroke repaints its line, and the caret's old and new places a
+    // pixel beyond it, into the lines above and below: rows one pixel high
+    // beside the line. Nothing changed there, but painting them would draw
+    // both neighbouring lines once more; they keep what they show.
+    const QRegion& asked = e->region();
+    auto lineAt = [&asked](int x, int y) {
+        return std::any_of(asked.begin(), asked.end(), [&](const QRect& o) { return o.height() > 1 && o.contains(x, y); });
+    };
+    QRegion painted;
+    for (const QRect& r : asked)
+        if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
+            painted += r;
+    QPainter painter(viewport());
+    for (const QRect& r : painted)
+        painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
+    painter.end();
+    QPaintEvent paint(painted);
+    QPlainTextEdit::paintEvent(&paint);
 }
 
 void TextArea::resizeEvent(QResizeEvent* e)
