@@ -172,6 +172,9 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
             if (!(wasValid && exit == oldExit) && known_ > firstNumber + 1)
                 known_ = firstNumber + 1;
         }
+    } else if (seed_ && !seedAwaitsFill_ && seed_->Finished() && seed_->LineCount() == blockCount_) {
+        // The whole new text, and its states are ready: taken below, which
+        // sets every line anew.
     } else {
         for (QTextBlock b = first; b.isValid(); b = b.next()) {
             if (auto* data = static_cast<BlockData*>(b.userData())) {
@@ -212,7 +215,8 @@ void HtmlStates::TakeSeed()
     if (seed->LineCount() != document_->blockCount())
         return;
     // Every line gets the seed's states: those it lists, and plain text for
-    // the others that hold data (lines shown or guessed at meanwhile).
+    // the others that hold data (lines shown or guessed at meanwhile, or
+    // kept from the text before); their colours are made again.
     const std::vector<SeededLine>& lines = seed->Lines();
     auto listed = lines.begin();
     int number = 0;
@@ -223,6 +227,7 @@ void HtmlStates::TakeSeed()
             data->highlightEntry = isListed ? listed->entry : kHtmlTextState;
             data->highlightExit = isListed ? listed->exit : kHtmlTextState;
             data->highlightValid = true;
+            data->highlightScheme = -1;
         }
         if (isListed)
             ++listed;
