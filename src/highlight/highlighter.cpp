@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -93,7 +94,7 @@ void Highlighter::Relayout(const QTextBlock& block)
     document->markContentsDirty(block.position(), 1);
 }
 
-void Highlighter::PrepareVisible()
+void Highlighter::PrepareVisible(const QRect& area)
 {
     const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
     const int rows = text_.viewport()->height() / lineHeight + 2;
@@ -102,6 +103,16 @@ void Highlighter::PrepareVisible()
         if (!block.isVisible())
             continue;
         shown += qMax(1, block.lineCount());
+        // Lines outside the area are passed over: a keystroke paints one
+        // line, and only that one is looked at. (Where a line is, is known
+        // once it is laid out; one that is not is coloured first.)
+        if (!area.isEmpty() && block.layout()->lineCount() > 0) {
+            const QRectF r = text_.BlockRect(block);
+            if (r.bottom() < area.top())
+                continue;
+            if (r.top() > area.bottom())
+                break;
+        }
         bool exact = true;
         const quint32 entry = states_.EntryForDisplay(block, &exact);
         if (!exact)
@@ -180,7 +191,7 @@ HtmlClass Highlighter::ClassAt(int widgetPosition) const
 bool Highlighter::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == viewport_ && e->type() == QEvent::Paint && enabled_)
-        PrepareVisible();
+        PrepareVisible(static_cast<QPaintEvent*>(e)->rect());
     else if (watched == &text_ && e->type() == QEvent::PaletteChange)
         UpdateScheme();
     return QObject::eventFilter(watched, e);

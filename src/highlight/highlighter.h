@@ -31,8 +31,9 @@ public:
     // The colour class at a widget position, as the layout holds it (Plain
     // when none); for tests and screenshots.
     HtmlClass ClassAt(int widgetPosition) const;
-    // Colours the lines shown now; the paint hook runs it.
-    void PrepareVisible();
+    // Colours the lines shown now within area (viewport coordinates, all
+    // of the view when empty); the paint hook runs it for what it paints.
+    void PrepareVisible(const QRect& area = QRect());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
