@@ -1,6 +1,7 @@
 #include "shell/document_loader.h"
 
 #include "editor/editor.h"
+#include "editor/text_area.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -123,19 +124,26 @@ protected:
         default:
             return false;
         }
-        // Only the progress window takes input while the file comes in: a
-        // key, a click or a menu shortcut (which goes to its action) for
-        // anything else waits. Input reaches a window first and then its
-        // widgets; it is held back at the widgets.
+        // Only the progress window takes clicks while the file comes in: a
+        // click or a menu shortcut (which goes to its action) for anything
+        // else waits. Input reaches a window first and then its widgets; it
+        // is held back at the widgets.
         if (e->type() != QEvent::Shortcut && !watched->isWidgetType())
             return false;
+        const bool typing = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease
+                            || e->type() == QEvent::InputMethod;
+        bool atProgress = false;
         for (QObject* o = watched; o; o = o->parent())
-            if (progressWindow_ && o == progressWindow_)
-                return false;
-        // Typing waits for the document and then goes on in it; clicks,
+            atProgress = atProgress || (progressWindow_ && o == progressWindow_);
+        if (atProgress && !typing)
+            return false;
+        // Typing waits for the document and then goes on in it, also when
+        // the progress window has the focus (it comes up while the user
+        // types, and a space there would press its Cancel button); clicks,
         // menus and drops are dropped.
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::InputMethod)
-            heldKeys_.push_back({watched, std::unique_ptr<QEvent>(e->clone())});
+        if (typing)
+            heldKeys_.push_back({atProgress ? static_cast<QObject*>(&editor_.Text1()) : watched,
+                                 std::unique_ptr<QEvent>(e->clone())});
         return true;
     }
 

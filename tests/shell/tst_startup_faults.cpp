@@ -86,6 +86,7 @@ private slots:
     void cancellingTheStartupRead();
     void cancellingAnOpenKeepsTheDocument();
     void typingWhileALargeDocumentGoesIn();
+    void typingAtTheProgressWindow();
     void cancellingWhileALargeDocumentGoesIn_data();
     void cancellingWhileALargeDocumentGoesIn();
     void settingsFileThatIsAFifo();
@@ -239,6 +240,42 @@ void StartupFaultsTest::typingWhileALargeDocumentGoesIn()
     QVERIFY(typedAtLines > 1 && typedAtLines < 100000);
     QTRY_VERIFY(f.text1().Text().startsWith(QStringLiteral("ab<P>0 行目")));
     QCOMPARE(f.text1().document()->blockCount(), 100000);
+}
+
+// The progress window comes up while the user types: the keys that reach it
+// go into the document as well, and a space does not press its Cancel button.
+void StartupFaultsTest::typingAtTheProgressWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.htm"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100000; ++i)
+            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
+    }
+    SetDocumentLoadProgressDelay(0);
+    EditorFixture f;
+    bool typed = false;
+    QTimer typist;
+    connect(&typist, &QTimer::timeout, [&] {
+        if (!f.app || f.text1().document()->blockCount() <= 1)
+            return;
+        for (auto* window : f.form1().findChildren<QProgressDialog*>(QStringLiteral("DocumentLoadProgress")))
+            if (window->isVisible()) {
+                QTest::keyClicks(window->findChild<QPushButton*>(QStringLiteral("CancelLoad")), QStringLiteral("a b"));
+                typed = true;
+                typist.stop();
+            }
+    });
+    typist.start(1);
+    f.app = std::make_unique<Application>(f.platform, path);
+    f.app->Show();
+    QTRY_VERIFY(!DocumentLoading(f.editor()));
+    QVERIFY(typed);
+    QTRY_VERIFY(f.text1().Text().startsWith(QStringLiteral("a b<P>0 行目")));
+    QCOMPARE(f.text1().document()->blockCount(), 100000);
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn_data()
