@@ -43,10 +43,3 @@ StateSeed::StateSeed(QString lined, QObject* receiver, std::function<void()> don
         QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
     });
 }
-
-StateSeed::~StateSeed()
-{
-    thread_.request_stop();
-    if (thread_.joinable())
-        thread_.join();
-}

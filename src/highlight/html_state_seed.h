@@ -30,7 +30,6 @@ std::vector<SeededLine> ScanAllLines(QStringView lined, int* lineCount, std::sto
 class StateSeed {
 public:
     StateSeed(QString lined, QObject* receiver, std::function<void()> done);
-    ~StateSeed();  // stops the scan and waits for it
     StateSeed(const StateSeed&) = delete;
     StateSeed& operator=(const StateSeed&) = delete;
 
@@ -43,5 +42,7 @@ private:
     std::vector<SeededLine> lines_;
     int lineCount_ = 0;
     std::atomic<bool> finished_{false};
+    // Last, so that it goes first: its destruction stops the scan and waits
+    // for it.
     std::jthread thread_;
 };

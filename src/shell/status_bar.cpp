@@ -31,11 +31,9 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     caret_->setAutoFillBackground(true);
     caretShown_.setSingleShot(true);
     caretShown_.setInterval(30);
-    connect(&caretShown_, &QTimer::timeout, this,
-            [this] { caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line_).arg(column_)); });
-    ShowCaret(1, 1);
-    caretShown_.stop();
-    caret_->setText(QStringLiteral("行 1, 列 1"));
+    connect(&caretShown_, &QTimer::timeout, this, &StatusBar::ShowCaretNow);
+    line_ = column_ = 1;
+    ShowCaretNow();
     // Its height fixed as well: a label of fixed size tells no layout of a
     // new text, which would otherwise lay out the main window on every key.
     caret_->setFixedHeight(caret_->sizeHint().height());
@@ -83,6 +81,8 @@ void StatusBar::ShowCaret(int line, int column)
     if (!caretShown_.isActive())
         caretShown_.start();
 }
+
+void StatusBar::ShowCaretNow() { caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line_).arg(column_)); }
 
 QString LineEndName(LineEnd lineEnd)
 {

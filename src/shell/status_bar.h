@@ -19,9 +19,9 @@ public:
     // At the left: the document's file name ("（無題）" without a file, the
     // full path as its tooltip) and "変更あり" while it has unsaved changes.
     void ShowDocument(const QString& savedPath, bool modified);
-    // Line and column from 1. The label follows a moment later, so that a
-    // keystroke's own repaint reaches the screen first and typing repaints
-    // the label once per pause rather than once per key.
+    // Line and column from 1. The label follows up to 30 ms later, so that
+    // a keystroke's own repaint reaches the screen first and fast typing
+    // repaints the label at most once in that time.
     void ShowCaret(int line, int column);
 
     QLabel& EncodingLabel() const { return *encoding_; }
@@ -32,6 +32,7 @@ public:
 
 private:
     QLabel* AddLabel(const QString& name, const QString& accessibleName);
+    void ShowCaretNow();
 
     QLabel* file_ = nullptr;
     QLabel* modified_ = nullptr;

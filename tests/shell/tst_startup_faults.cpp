@@ -2,6 +2,7 @@
 // naive reader: the window is up at once, the read happens on a thread of
 // its own, and whatever the file does, the editor ends with a clear state.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "document/document_io.h"
 #include "editor/text_area.h"
 #include "platform/qt_platform.h"
@@ -46,6 +47,16 @@ void WriteNative(const QByteArray& name, const QByteArray& bytes)
     QVERIFY(fd >= 0);
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     ::close(fd);
+}
+
+// A page of 100,000 numbered lines (3.8 MB), large enough to go into the
+// text area in slices.
+QByteArray LargePage()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8();
+    return bytes;
 }
 
 QByteArray ReadNative(const QByteArray& name)
@@ -216,12 +227,7 @@ void StartupFaultsTest::typingWhileALargeDocumentGoesIn()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.htm"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 100000; ++i)
-            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
-    }
+    WriteBytes(path, LargePage());
     EditorFixture f;
     f.app = std::make_unique<Application>(f.platform, path);
     f.app->Show();
@@ -248,12 +254,7 @@ void StartupFaultsTest::typingAtTheProgressWindow()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.htm"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 100000; ++i)
-            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
-    }
+    WriteBytes(path, LargePage());
     SetDocumentLoadProgressDelay(0);
     EditorFixture f;
     bool typed = false;
@@ -293,12 +294,7 @@ void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn()
     QFETCH(bool, atStartup);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.htm"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 100000; ++i)
-            file.write(QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8());
-    }
+    WriteBytes(path, LargePage());
     SetDocumentLoadProgressDelay(0);
     EditorFixture f;
     // Clicked from the window's own event loop, once some lines are in.
