@@ -2,6 +2,7 @@
 
 #include "document/text_model.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextBlock>
@@ -92,9 +93,16 @@ public:
     // highlighter): the first line shown, a line's place in viewport
     // coordinates, and room at the left of the text.
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
+    // (A place asked for is walked to from the first line shown: a loop over
+    // the lines shown adds up their heights from the first one's place.)
     QRectF BlockRect(const QTextBlock& block) const
     {
         return blockBoundingGeometry(block).translated(contentOffset());
+    }
+    // A line's height, laying it out if it is not yet.
+    qreal BlockHeight(const QTextBlock& block) const
+    {
+        return document()->documentLayout()->blockBoundingRect(block).height();
     }
     void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
 

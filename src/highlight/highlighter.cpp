@@ -99,18 +99,26 @@ void Highlighter::PrepareVisible(const QRect& area)
     const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
     const int rows = text_.viewport()->height() / lineHeight + 2;
     int shown = 0;
-    for (QTextBlock block = text_.FirstVisibleBlock(); block.isValid() && shown < rows; block = block.next()) {
+    const QTextBlock first = text_.FirstVisibleBlock();
+    // Where each line is shown, added up from the first one; exact up to the
+    // first line not yet laid out.
+    qreal top = first.isValid() ? text_.BlockRect(first).top() : 0;
+    bool placeKnown = !area.isEmpty();
+    for (QTextBlock block = first; block.isValid() && shown < rows; block = block.next()) {
         if (!block.isVisible())
             continue;
         shown += qMax(1, block.lineCount());
         // Lines outside the area are passed over: a keystroke paints one
         // line, and only that one is looked at. (Where a line is, is known
-        // once it is laid out; one that is not is coloured first.)
-        if (!area.isEmpty() && block.layout()->lineCount() > 0) {
-            const QRectF r = text_.BlockRect(block);
-            if (r.bottom() < area.top())
+        // once it and those above it are laid out; one that is not is
+        // coloured first, and so is every line after it.)
+        placeKnown = placeKnown && block.layout()->lineCount() > 0;
+        if (placeKnown) {
+            const qreal lineTop = top;
+            top += text_.BlockHeight(block);
+            if (top < area.top())
                 continue;
-            if (r.top() > area.bottom())
+            if (lineTop > area.bottom())
                 break;
         }
         bool exact = true;
@@ -136,6 +144,10 @@ void Highlighter::OnContentsChange(int from, int removed, int added)
     // afresh when they are painted and repaint the whole view; that repaint
     // is held back until the edit is done and only the line is repainted.
     QTextDocument* document = text_.document();
+    if (from == 0 && added == document->characterCount()) {
+        ColourLastPage();
+        return;
+    }
     const QTextBlock block = document->findBlock(from);
     if (!block.isValid() || block != document->findBlock(from + added) || block.blockNumber() > states_.KnownBlocks())
         return;
@@ -158,8 +170,38 @@ void Highlighter::OnContentsChanged()
     text_.viewport()->update(QRect(0, editedLine_.top(), text_.viewport()->width(), editedLine_.height()));
 }
 
+void Highlighter::ColourLastPage()
+{
+    // A new text: the widget lays out its last page at once, for the range
+    // of its scroll bar. Coloured first, that page is shaped once, and a
+    // jump to the end finds it ready. Only exact states are used here; a line
+    // whose state is not known yet is left for its first paint.
+    const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
+    int rows = text_.viewport()->height() / lineHeight + 2;
+    for (QTextBlock block = text_.document()->lastBlock(); block.isValid() && rows > 0; block = block.previous()) {
+        if (!block.isVisible())
+            continue;
+        rows -= qMax(1, block.lineCount());
+        bool exact = true;
+        const quint32 entry = states_.EntryForDisplay(block, &exact);
+        if (!exact)
+            return;
+        const BlockData* data = HtmlStates::DataOf(block);
+        if (data->highlightScheme == schemeGeneration_ && data->highlightSchemeEntry == entry)
+            continue;
+        const bool laidOut = block.layout()->lineCount() > 0;
+        Colour(block, entry);
+        if (laidOut)
+            Relayout(block);
+    }
+}
+
 void Highlighter::OnAdvanced(int knownBlocks)
 {
+    // States that became known for the whole text (a large text's are
+    // worked out beside its fill) reach its last page too.
+    if (enabled_ && knownBlocks >= text_.document()->blockCount())
+        ColourLastPage();
     if (guessedUpTo_ >= 0 && knownBlocks > guessedUpTo_) {
         guessedUpTo_ = -1;
         text_.viewport()->update();

@@ -42,6 +42,7 @@ private:
     void Colour(const QTextBlock& block, quint32 entry);
     void Uncolour(const QTextBlock& block);
     void Relayout(const QTextBlock& block);
+    void ColourLastPage();
     void UpdateScheme();
     void OnContentsChange(int from, int removed, int added);
     void OnContentsChanged();

@@ -188,12 +188,15 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const QRect area = e->rect();
     const QTextBlock first = text_.FirstVisibleBlock();
     paintedFirst_ = first.blockNumber();
-    paintedTop_ = int(text_.BlockRect(first).top());
+    // Each line's place is added up from the first one's.
+    qreal top = text_.BlockRect(first).top();
+    paintedTop_ = int(top);
     int blockNumber = paintedFirst_;
     for (QTextBlock block = first; block.isValid(); block = block.next(), ++blockNumber) {
         if (!block.isVisible())
             continue;
-        const QRectF r = text_.BlockRect(block);
+        const QRectF r(0, top, width(), text_.BlockHeight(block));
+        top = r.bottom();
         if (r.top() > area.bottom())
             break;
         if (r.bottom() < area.top())

@@ -55,6 +55,7 @@ private slots:
     void colourClasses();
     void editsThatChangeEveryLaterLine();
     void largeDocumentKnownAsItGoesIn();
+    void lastPageColouredWhenTheTextComes();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
     void lineNumbers();
@@ -237,6 +238,32 @@ void TestHighlight::largeDocumentKnownAsItGoesIn()
     QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
     VerifyStatesFromTheTop(states);
     QCOMPARE(ShownClass(f, 40), HtmlClass::Comment);
+}
+
+void TestHighlight::lastPageColouredWhenTheTextComes()
+{
+    // The widget lays out the last page of a new text at once (for its
+    // scroll bar); that page gets its colours then, from the states of the
+    // whole text, before anything is painted there.
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    HtmlStates& states = Source(f).States();
+    const QString page = ManyLines(3000) + QStringLiteral("<!-- 注\r\n") + ManyLines(20)
+                         + QStringLiteral("-->\r\n<P>終わり</P>");
+    f.SetDocument(page);
+    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
+    const Highlighter& colours = Source(f).Colours();
+    const QTextBlock last = text.document()->lastBlock();
+    QCOMPARE(last.text(), QStringLiteral("<P>終わり</P>"));
+    QCOMPARE(colours.ClassAt(last.position() + 1), HtmlClass::TagName);
+    QCOMPARE(colours.ClassAt(last.previous().previous().position() + 1), HtmlClass::Comment);
+    QCOMPARE(text.verticalScrollBar()->value(), 0);
+
+    // Shown at the end, the colours are the same.
+    text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
+    QCOMPARE(ShownClass(f, text.ToDocumentPosition(last.position() + 1)), HtmlClass::TagName);
+    QCOMPARE(ShownClass(f, text.ToDocumentPosition(last.previous().previous().position() + 1)), HtmlClass::Comment);
 }
 
 void TestHighlight::typedLineKeepsItsGlyphs()
