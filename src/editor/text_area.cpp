@@ -1,6 +1,7 @@
 #include "editor/text_area.h"
 
 #include "document/document_io.h"
+#include "editor/text_area_layout.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -49,6 +50,12 @@ QStringList LocalFiles(const QMimeData* data)
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Text1"));
+    // A document of its own, with the layout that lets a coloured line be
+    // laid out alone; before anything connects to the document.
+    auto* doc = new QTextDocument(this);
+    layout_ = new TextAreaLayout(doc);
+    doc->setDocumentLayout(layout_);
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -287,3 +294,5 @@ void TextArea::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     emit filesDropped(paths);
 }
+
+void TextArea::KeepLayoutChangeTo(int from, int removed, int added) { layout_->KeepChangeTo(from, removed, added); }

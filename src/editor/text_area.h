@@ -27,6 +27,8 @@
 // number of breaks before the block that are written as two characters (the
 // block number in a pure CR LF document, 0 in a pure LF one, corrected by a
 // sorted list of the breaks that differ in a mixed one).
+class TextAreaLayout;
+
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -105,6 +107,9 @@ public:
         return document()->documentLayout()->blockBoundingRect(block).height();
     }
     void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
+    // During an edit within one line that gives the line new colours: the
+    // edit as reported, so that only that line is laid out again.
+    void KeepLayoutChangeTo(int from, int removed, int added);
 
     bool CanUndo() const;
     void Undo();
@@ -174,4 +179,5 @@ private:
         int scroll;
     };
     std::optional<ViewBefore> viewBeforeReplaceAll_;
+    TextAreaLayout* layout_ = nullptr;
 };

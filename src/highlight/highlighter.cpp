@@ -135,14 +135,14 @@ void Highlighter::PrepareVisible(const QRect& area)
 
 void Highlighter::OnContentsChange(int from, int removed, int added)
 {
-    Q_UNUSED(removed);
     if (!enabled_)
         return;
     // Typing within a line whose start is known: give the line its colours
-    // before the widget lays it out, so it is shaped once. New formats make
-    // the widget take the change for more than one line, lay those out
-    // afresh when they are painted and repaint the whole view; that repaint
-    // is held back until the edit is done and only the line is repainted.
+    // before the widget lays it out, so it is shaped once. New formats
+    // report the line as changed up to the next one; the layout is told the
+    // edit's own range, so that the lines below keep their layouts. The
+    // widget's repaint requests are held back until the edit is done, and
+    // only the line is repainted.
     QTextDocument* document = text_.document();
     if (from == 0 && added == document->characterCount()) {
         ColourLastPage();
@@ -157,6 +157,7 @@ void Highlighter::OnContentsChange(int from, int removed, int added)
     const QRectF shown = text_.BlockRect(block);
     if (shown.bottom() < 0 || shown.top() > text_.viewport()->height())
         return;
+    text_.KeepLayoutChangeTo(from, removed, added);
     Colour(block, data->highlightEntry);
     editedLine_ = shown.toAlignedRect();
     quietLayout_.emplace(document->documentLayout());

@@ -275,10 +275,15 @@ void TestHighlight::typedLineKeepsItsGlyphs()
     const TypingLineCache& cache = Source(f).LineCache();
     auto block = [&](int n) { return text.document()->findBlockByNumber(n); };
     text.setTextCursor(QTextCursor(block(10)));
+    text.viewport()->repaint();
     Type(text, QStringLiteral("<I"));
     for (int n : {9, 10, 11})
         QVERIFY2(cache.Keeps(block(n)), qPrintable(QString::number(n)));
     QVERIFY(!cache.Keeps(block(12)));
+    // The lines below the one typed on keep their layouts: the typed line's
+    // new colours do not make the widget lay them out again.
+    for (int n : {11, 12, 13})
+        QVERIFY2(block(n).layout()->lineCount() > 0, qPrintable(QString::number(n)));
     // The line typed on shows the right colours from its kept layout.
     text.viewport()->repaint();
     QCOMPARE(ShownClass(f, text.ToDocumentPosition(block(10).position() + 1)), HtmlClass::TagName);
