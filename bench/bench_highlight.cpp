@@ -236,6 +236,11 @@ BENCHMARK(BackgroundPass)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(ScrollToEnd)->Apply([](auto* b) { Sizes(b, false); })->Iterations(qEnvironmentVariableIntValue("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 3)->Repetitions(3)->ReportAggregatesOnly(true);
+// POMURO_BENCH_ITER sets the iterations per repetition (3 unless set).
+BENCHMARK(ScrollToEnd)
+    ->Apply([](auto* b) { Sizes(b, false); })
+    ->Iterations(qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

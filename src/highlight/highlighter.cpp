@@ -94,10 +94,24 @@ void Highlighter::Relayout(const QTextBlock& block)
     document->markContentsDirty(block.position(), 1);
 }
 
-void Highlighter::PrepareVisible(const QRect& area)
+int Highlighter::RowsShown() const
 {
     const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
-    const int rows = text_.viewport()->height() / lineHeight + 2;
+    return text_.viewport()->height() / lineHeight + 2;
+}
+
+void Highlighter::ColourIfStale(const QTextBlock& block, quint32 entry)
+{
+    const BlockData* data = HtmlStates::DataOf(block);
+    if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry) {
+        Colour(block, entry);
+        Relayout(block);
+    }
+}
+
+void Highlighter::PrepareVisible(const QRect& area)
+{
+    const int rows = RowsShown();
     int shown = 0;
     const QTextBlock first = text_.FirstVisibleBlock();
     // Where each line is shown, added up from the first one; exact up to the
@@ -125,11 +139,7 @@ void Highlighter::PrepareVisible(const QRect& area)
         const quint32 entry = states_.EntryForDisplay(block, &exact);
         if (!exact)
             guessedUpTo_ = qMax(guessedUpTo_, block.blockNumber());
-        const BlockData* data = HtmlStates::DataOf(block);
-        if (data->highlightScheme != schemeGeneration_ || data->highlightSchemeEntry != entry) {
-            Colour(block, entry);
-            Relayout(block);
-        }
+        ColourIfStale(block, entry);
     }
 }
 
@@ -177,8 +187,7 @@ void Highlighter::ColourLastPage()
     // of its scroll bar. Coloured first, that page is shaped once, and a
     // jump to the end finds it ready. Only exact states are used here; a line
     // whose state is not known yet is left for its first paint.
-    const int lineHeight = qMax(1, text_.fontMetrics().lineSpacing());
-    int rows = text_.viewport()->height() / lineHeight + 2;
+    int rows = RowsShown();
     for (QTextBlock block = text_.document()->lastBlock(); block.isValid() && rows > 0; block = block.previous()) {
         if (!block.isVisible())
             continue;
@@ -187,13 +196,7 @@ void Highlighter::ColourLastPage()
         const quint32 entry = states_.EntryForDisplay(block, &exact);
         if (!exact)
             return;
-        const BlockData* data = HtmlStates::DataOf(block);
-        if (data->highlightScheme == schemeGeneration_ && data->highlightSchemeEntry == entry)
-            continue;
-        const bool laidOut = block.layout()->lineCount() > 0;
-        Colour(block, entry);
-        if (laidOut)
-            Relayout(block);
+        ColourIfStale(block, entry);
     }
 }
 

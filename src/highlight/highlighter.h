@@ -42,6 +42,11 @@ private:
     void Colour(const QTextBlock& block, quint32 entry);
     void Uncolour(const QTextBlock& block);
     void Relayout(const QTextBlock& block);
+    // Colours a line whose colours are missing or out of date (and has it
+    // laid out again).
+    void ColourIfStale(const QTextBlock& block, quint32 entry);
+    // About how many rows the view shows.
+    int RowsShown() const;
     void ColourLastPage();
     void UpdateScheme();
     void OnContentsChange(int from, int removed, int added);
