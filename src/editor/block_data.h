@@ -3,6 +3,17 @@
 #include <QTextBlockUserData>
 #include <QtGlobal>
 
+#include <vector>
+
+// A stretch of a line that the text area draws in a colour of its own:
+// characters [start, start + length) of the line, `colour` an index into the
+// text area's run colours (TextArea::SetRunColours).
+struct ColouredRun {
+    int start;
+    int length;
+    quint8 colour;
+};
+
 // Everything the editor keeps per line of the text area. A block has a single
 // user-data slot, so every per-block fact (the line-end model's exceptions,
 // the highlighter's state carried from line to line) lives in this one class.
@@ -15,8 +26,11 @@ public:
     quint32 highlightEntry = 0;
     quint32 highlightExit = 0;
     bool highlightValid = false;
-    // The colours in the line's layout were made from this text, for this
-    // start state and colour scheme; -1 when the layout holds none.
-    int highlightScheme = -1;
-    quint32 highlightSchemeEntry = 0;
+    // `colouredRuns` were made from this text, for this start state, when
+    // `highlightColoured` is set; an edit of the line clears it. The text
+    // area draws the runs (ascending, not overlapping) over its own layout
+    // of the line, which they never change.
+    bool highlightColoured = false;
+    quint32 highlightColouredEntry = 0;
+    std::vector<ColouredRun> colouredRuns;
 };

@@ -1,7 +1,6 @@
 #include "editor/text_area.h"
 
 #include "document/document_io.h"
-#include "editor/text_area_layout.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -50,12 +49,6 @@ QStringList LocalFiles(const QMimeData* data)
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("Text1"));
-    // A document of its own, with the layout that lets a coloured line be
-    // laid out alone; before anything connects to the document.
-    auto* doc = new QTextDocument(this);
-    layout_ = new TextAreaLayout(doc);
-    doc->setDocumentLayout(layout_);
-    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -161,28 +154,6 @@ bool TextArea::event(QEvent* e)
         return true;
     }
     return QPlainTextEdit::event(e);
-}
-
-void TextArea::paintEvent(QPaintEvent* e)
-{
-    // A keystroke repaints its line, and the caret's old and new places a
-    // pixel beyond it, into the lines above and below: rows one pixel high
-    // beside the line. Nothing changed there, but painting them would draw
-    // both neighbouring lines once more; they keep what they show.
-    const QRegion& asked = e->region();
-    auto lineAt = [&asked](int x, int y) {
-        return std::any_of(asked.begin(), asked.end(), [&](const QRect& o) { return o.height() > 1 && o.contains(x, y); });
-    };
-    QRegion painted;
-    for (const QRect& r : asked)
-        if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
-            painted += r;
-    QPainter painter(viewport());
-    for (const QRect& r : painted)
-        painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
-    painter.end();
-    QPaintEvent paint(painted);
-    QPlainTextEdit::paintEvent(&paint);
 }
 
 void TextArea::resizeEvent(QResizeEvent* e)
@@ -295,4 +266,3 @@ void TextArea::dropEvent(QDropEvent* e)
     emit filesDropped(paths);
 }
 
-void TextArea::KeepLayoutChangeTo(int from, int removed, int added) { layout_->KeepChangeTo(from, removed, added); }

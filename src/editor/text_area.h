@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <functional>
 #include <optional>
@@ -27,8 +28,6 @@
 // number of breaks before the block that are written as two characters (the
 // block number in a pure CR LF document, 0 in a pure LF one, corrected by a
 // sorted list of the breaks that differ in a mixed one).
-class TextAreaLayout;
-
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -107,9 +106,11 @@ public:
         return document()->documentLayout()->blockBoundingRect(block).height();
     }
     void SetLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
-    // During an edit within one line that gives the line new colours: the
-    // edit as reported, so that only that line is laid out again.
-    void KeepLayoutChangeTo(int from, int removed, int added);
+    // The colours that lines' coloured runs (BlockData::colouredRuns) index;
+    // the text area draws a line that has runs stretch by stretch, over its
+    // layout, which the colours never change. Everything else is drawn in
+    // the text colour.
+    void SetRunColours(std::vector<QColor> colours);
 
     bool CanUndo() const;
     void Undo();
@@ -179,5 +180,12 @@ private:
         int scroll;
     };
     std::optional<ViewBefore> viewBeforeReplaceAll_;
-    TextAreaLayout* layout_ = nullptr;
+    // Painting (text_area_paint.cpp): the lines within the area, and a line
+    // with coloured runs; the latter returns false for a line it leaves to
+    // its layout's own drawing.
+    void PaintLines(QPainter& painter, const QRegion& area);
+    bool DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
+                      const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const;
+
+    std::vector<QColor> runColours_;
 };

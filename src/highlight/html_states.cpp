@@ -165,7 +165,7 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
         const bool wasValid = hadData ? data->highlightValid : firstNumber < known_;
         const HtmlState oldExit = data->highlightExit;
         data->highlightValid = false;
-        data->highlightScheme = -1;
+        data->highlightColoured = false;
         if (firstNumber <= known_) {
             const HtmlState entry = firstNumber == 0 ? kHtmlTextState : ExitOf(first.previous());
             const HtmlState exit = Scan(first, entry, nullptr);
@@ -179,7 +179,7 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
         for (QTextBlock b = first; b.isValid(); b = b.next()) {
             if (auto* data = static_cast<BlockData*>(b.userData())) {
                 data->highlightValid = false;
-                data->highlightScheme = -1;
+                data->highlightColoured = false;
             }
             if (b == last)
                 break;
@@ -227,7 +227,7 @@ void HtmlStates::TakeSeed()
             data->highlightEntry = isListed ? listed->entry : kHtmlTextState;
             data->highlightExit = isListed ? listed->exit : kHtmlTextState;
             data->highlightValid = true;
-            data->highlightScheme = -1;
+            data->highlightColoured = false;
         }
         if (isListed)
             ++listed;

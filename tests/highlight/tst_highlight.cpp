@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 
 #include "editor/text_area.h"
+#include "highlight/color_scheme.h"
 #include "highlight/highlighter.h"
 #include "highlight/html_states.h"
 #include "highlight/line_number_gutter.h"
@@ -11,6 +12,7 @@
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
 
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -55,7 +57,9 @@ private slots:
     void colourClasses();
     void editsThatChangeEveryLaterLine();
     void largeDocumentKnownAsItGoesIn();
-    void lastPageColouredWhenTheTextComes();
+    void drawnAsTheLayoutDraws_data();
+    void drawnAsTheLayoutDraws();
+    void stretchesInTheirColours();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
     void lineNumbers();
@@ -240,30 +244,135 @@ void TestHighlight::largeDocumentKnownAsItGoesIn()
     QCOMPARE(ShownClass(f, 40), HtmlClass::Comment);
 }
 
-void TestHighlight::lastPageColouredWhenTheTextComes()
+namespace {
+
+// The text area's viewport as the user sees it now.
+QImage Shown(TextArea& text)
 {
-    // The widget lays out the last page of a new text at once (for its
-    // scroll bar); that page gets its colours then, from the states of the
-    // whole text, before anything is painted there.
+    return text.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How close the pixels within `area` come to `colour`: the smallest sum of
+// the channels' differences (the core of a glyph stroke is the colour itself).
+int ClosestTo(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int best = 3 * 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            best = qMin(best, qAbs(qRed(p) - colour.red()) + qAbs(qGreen(p) - colour.green())
+                                  + qAbs(qBlue(p) - colour.blue()));
+        }
+    return best;
+}
+
+// Where the characters [from, to) of a line are drawn in the viewport.
+QRect PlaceOf(TextArea& text, const QTextBlock& block, int from, int to)
+{
+    const QTextLine line = block.layout()->lineAt(0);
+    const QRectF r = text.BlockRect(block);
+    const qreal left = r.left() + line.cursorToX(from);
+    const qreal right = r.left() + line.cursorToX(to);
+    return QRectF(QPointF(left, r.top() + line.y()), QPointF(right, r.top() + line.y() + line.height()))
+        .toAlignedRect()
+        .adjusted(1, 0, -1, -1);
+}
+
+}  // namespace
+
+void TestHighlight::drawnAsTheLayoutDraws_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("lines") << "lines";
+    QTest::newRow("selection over tags") << "selection";
+    QTest::newRow("caret in a tag, its partner marked") << "marks";
+    QTest::newRow("composing in a coloured line") << "composing";
+}
+
+void TestHighlight::drawnAsTheLayoutDraws()
+{
+    // With every class in the text colour, coloured lines drawn stretch by
+    // stretch look exactly as the widget draws them without colours: every
+    // glyph in its place, drawn once, selections and marks as they are.
+    QFETCH(QString, situation);
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // the caret always shown
     EditorFixture f;
     f.Start();
     TextArea& text = f.text1();
-    HtmlStates& states = Source(f).States();
-    const QString page = ManyLines(3000) + QStringLiteral("<!-- 注\r\n") + ManyLines(20)
-                         + QStringLiteral("-->\r\n<P>終わり</P>");
-    f.SetDocument(page);
-    QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
-    const Highlighter& colours = Source(f).Colours();
-    const QTextBlock last = text.document()->lastBlock();
-    QCOMPARE(last.text(), QStringLiteral("<P>終わり</P>"));
-    QCOMPARE(colours.ClassAt(last.position() + 1), HtmlClass::TagName);
-    QCOMPARE(colours.ClassAt(last.previous().previous().position() + 1), HtmlClass::Comment);
-    QCOMPARE(text.verticalScrollBar()->value(), 0);
+    f.SetDocument(QStringLiteral("<P CLASS=\"a\">段落 &amp; text</P>\r\n<A HREF=\"x.htm\">リンク</A> <B>強調</B>\r\n"
+                                 "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n"));
+    text.SetFocus();
+    if (situation == QLatin1String("selection"))
+        text.SetSelection(5, 40);
+    if (situation == QLatin1String("marks")) {
+        text.SetSelStart(1);
+        QTRY_VERIFY(!text.extraSelections().isEmpty());
+    }
+    if (situation == QLatin1String("composing")) {
+        text.SetSelStart(text.Text().indexOf(QStringLiteral("強調")));
+        QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+        QApplication::sendEvent(&text, &preedit);
+    }
+    const QColor fore = text.ForeColor();
+    text.SetRunColours(std::vector<QColor>(size_t(HtmlClass::Count), fore));
+    const QImage coloured = Shown(text);
+    QVERIFY(Source(f).Colours().ClassAt(1) == HtmlClass::TagName);
+    Source(f).SetHighlight(false);
+    const QImage plain = Shown(text);
+    QApplication::setCursorFlashTime(flash);
+    if (situation == QLatin1String("composing")) {
+        // The input method's text is drawn by the layout within its own
+        // place; only the pixel columns at its two edges may differ.
+        int differing = 0;
+        for (int x = 0; x < plain.width(); ++x)
+            for (int y = 0; y < plain.height(); ++y)
+                if (coloured.pixel(x, y) != plain.pixel(x, y)) {
+                    ++differing;
+                    break;
+                }
+        QVERIFY2(differing <= 2, qPrintable(QString::number(differing)));
+        return;
+    }
+    QCOMPARE(coloured, plain);
+}
 
-    // Shown at the end, the colours are the same.
-    text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
-    QCOMPARE(ShownClass(f, text.ToDocumentPosition(last.position() + 1)), HtmlClass::TagName);
-    QCOMPARE(ShownClass(f, text.ToDocumentPosition(last.previous().previous().position() + 1)), HtmlClass::Comment);
+void TestHighlight::stretchesInTheirColours()
+{
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    const QString line = QStringLiteral("<B CLASS=\"k\">HHHH</B>");
+    f.SetDocument(line + QStringLiteral("\r\n"));
+    const QImage image = Shown(text);
+    const QTextBlock block = text.document()->firstBlock();
+    const ColorScheme& scheme = Source(f).Colours().Scheme();
+    auto place = [&](const QString& part) {
+        const int at = int(line.indexOf(part));
+        return PlaceOf(text, block, at, at + int(part.size()));
+    };
+    // The core of each stroke is in the class's colour; plain text is drawn
+    // in the text colour, and none of its pixels are in another's.
+    QVERIFY(ClosestTo(image, place(QStringLiteral("<B")), scheme.Of(HtmlClass::TagName)) < 40);
+    QVERIFY(ClosestTo(image, place(QStringLiteral("CLASS")), scheme.Of(HtmlClass::AttributeName)) < 40);
+    QVERIFY(ClosestTo(image, place(QStringLiteral("\"k\"")), scheme.Of(HtmlClass::AttributeValue)) < 40);
+    QVERIFY(ClosestTo(image, place(QStringLiteral("HHHH")), text.ForeColor()) < 40);
+    QVERIFY(ClosestTo(image, place(QStringLiteral("HHHH")), scheme.Of(HtmlClass::TagName)) > 80);
+
+    // With part of the line selected, the selected text is drawn in the
+    // selection's colours and the rest keeps its own.
+    text.SetSelection(line.indexOf(QStringLiteral("HHHH")), 4);
+    const QImage selected = Shown(text);
+    const QColor highlighted = text.palette().color(QPalette::HighlightedText);
+    QVERIFY(ClosestTo(selected, place(QStringLiteral("HHHH")), highlighted) < 40);
+    QVERIFY(ClosestTo(selected, place(QStringLiteral("HHHH")), text.ForeColor()) > 80);
+    QVERIFY(ClosestTo(selected, place(QStringLiteral("CLASS")), scheme.Of(HtmlClass::AttributeName)) < 40);
+
+    // While an input method composes on the line, the tags keep their colours.
+    text.SetSelStart(line.indexOf(QStringLiteral("HHHH")));
+    QInputMethodEvent preedit(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(&text, &preedit);
+    QVERIFY(ClosestTo(Shown(text), place(QStringLiteral("CLASS")), scheme.Of(HtmlClass::AttributeName)) < 40);
 }
 
 void TestHighlight::typedLineKeepsItsGlyphs()
@@ -309,19 +418,25 @@ void TestHighlight::schemeFollowsTheBackground()
 {
     EditorFixture f;
     f.Start();
-    f.SetDocument(QStringLiteral("<B>x</B>"));
+    TextArea& text = f.text1();
+    const QString line = QStringLiteral("<B>HHHH</B>");
+    f.SetDocument(line);
     ShownClass(f, 1);
     QVERIFY(!Source(f).Colours().Scheme().dark);
     const QColor lightTag = Source(f).Colours().Scheme().Of(HtmlClass::TagName);
-    f.text1().SetBackColor(QColor(0x20, 0x20, 0x30));
-    QVERIFY(Source(f).Colours().Scheme().dark);
+    text.SetBackColor(QColor(0x20, 0x20, 0x30));
+    text.SetForeColor(QColor(0xE0, 0xE0, 0x40));
+    const ColorScheme& scheme = Source(f).Colours().Scheme();
+    QVERIFY(scheme.dark);
+    QVERIFY(scheme.Of(HtmlClass::TagName) != lightTag);
+    QVERIFY(scheme.Of(HtmlClass::TagName).lightnessF() > 0.5);
     QCOMPARE(ShownClass(f, 1), HtmlClass::TagName);
-    const QTextBlock block = f.text1().document()->firstBlock();
-    const QColor shown = block.layout()->formats().constFirst().format.foreground().color();
-    QVERIFY(shown != lightTag);
-    QVERIFY(shown.lightnessF() > 0.5);
-    // Plain text keeps the text colour chosen by the user.
-    QVERIFY(block.layout()->formats().constLast().start + block.layout()->formats().constLast().length <= 8);
+    // Drawn in the dark scheme; plain text keeps the text colour chosen by the user.
+    const QImage image = Shown(text);
+    const QTextBlock block = text.document()->firstBlock();
+    QVERIFY(ClosestTo(image, PlaceOf(text, block, 0, 2), scheme.Of(HtmlClass::TagName)) < 40);
+    QVERIFY(ClosestTo(image, PlaceOf(text, block, 0, 2), lightTag) > 80);
+    QVERIFY(ClosestTo(image, PlaceOf(text, block, 3, 7), text.ForeColor()) < 40);
 }
 
 void TestHighlight::lineNumbers()

@@ -1,0 +1,249 @@
+// How the text area paints its lines. Each line is drawn from its layout as
+// the widget lays it out; a line with coloured runs is drawn stretch by
+// stretch from that same layout, each stretch's glyphs in its colour, so
+// colours never make a line be laid out or shaped in pieces.
+#include "editor/block_data.h"
+#include "editor/text_area.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+struct Range {
+    int from;
+    int to;
+};
+
+// Draws the glyphs of the layout's characters [from, to) in `colour`.
+void DrawStretch(QPainter& painter, const QTextLayout& layout, const QPointF& origin, int from, int to,
+                 const QColor& colour)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = qMax(from, line.textStart());
+        const int end = qMin(to, line.textStart() + line.textLength());
+        if (start >= end)
+            continue;
+        painter.setPen(colour);
+        for (const QGlyphRun& run : line.glyphRuns(start, end - start))
+            painter.drawGlyphRun(origin, run);
+    }
+}
+
+// Draws [from, to) less the ranges in `skip` (ascending, not overlapping).
+void DrawStretchOutside(QPainter& painter, const QTextLayout& layout, const QPointF& origin, int from, int to,
+                        const QColor& colour, const std::vector<Range>& skip)
+{
+    for (const Range& gap : skip) {
+        if (gap.to <= from)
+            continue;
+        if (gap.from >= to)
+            break;
+        if (gap.from > from)
+            DrawStretch(painter, layout, origin, from, gap.from, colour);
+        from = gap.to;
+        if (from >= to)
+            return;
+    }
+    DrawStretch(painter, layout, origin, from, to, colour);
+}
+
+// Where the layout's characters [from, to) are drawn, whole pixels.
+QRegion PlaceOf(const QTextLayout& layout, const QPointF& origin, int from, int to)
+{
+    QRegion place;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = qMax(from, line.textStart());
+        const int end = qMin(to, line.textStart() + line.textLength());
+        if (start >= end)
+            continue;
+        const qreal x1 = line.cursorToX(start);
+        const qreal x2 = line.cursorToX(end);
+        place += QRectF(origin.x() + qMin(x1, x2), origin.y() + line.y(), qAbs(x2 - x1), line.height()).toAlignedRect();
+    }
+    return place;
+}
+
+// The layout keeps the glyphs it shaped for glyph runs until it is laid out
+// again (kilobytes a line, for every line ever shown); a draw lets go of
+// them when it ends, as it does after every paint. One that reaches none of
+// the layout's lines only does that.
+void ReleaseGlyphs(QPainter& painter, const QTextLayout& layout)
+{
+    if (!layout.cacheEnabled())
+        layout.draw(&painter, QPointF(), {}, QRectF(0, -1e6, 1, 1));
+}
+
+}  // namespace
+
+void TextArea::SetRunColours(std::vector<QColor> colours)
+{
+    runColours_ = std::move(colours);
+    viewport()->update();
+}
+
+void TextArea::paintEvent(QPaintEvent* e)
+{
+    // A keystroke repaints its line, and the caret's old and new places a
+    // pixel beyond it, into the lines above and below: rows one pixel high
+    // beside the line. Nothing changed there, but painting them would draw
+    // both neighbouring lines once more; they keep what they show.
+    const QRegion& asked = e->region();
+    auto lineAt = [&asked](int x, int y) {
+        return std::any_of(asked.begin(), asked.end(), [&](const QRect& o) { return o.height() > 1 && o.contains(x, y); });
+    };
+    QRegion painted;
+    for (const QRect& r : asked)
+        if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
+            painted += r;
+    if (painted.isEmpty())
+        return;
+    QPainter painter(viewport());
+    for (const QRect& r : painted)
+        painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
+    PaintLines(painter, painted);
+}
+
+void TextArea::PaintLines(QPainter& painter, const QRegion& area)
+{
+    const QRect clip = area.boundingRect();
+    if (area.rectCount() > 1)
+        painter.setClipRegion(area);
+    else
+        painter.setClipRect(clip);
+    QPointF offset = contentOffset();
+    // Where a wave underline (an input method's) starts its waves.
+    painter.setBrushOrigin(offset);
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QPen textPen(context.palette.text().color());
+    const bool editable = !isReadOnly();
+    const bool caretShown = editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    const int viewHeight = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF r = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && r.bottom() >= clip.top() && r.top() <= clip.bottom()) {
+            const int blockStart = block.position();
+            const int blockLength = block.length();
+            QList<QTextLayout::FormatRange> selections;
+            for (const QAbstractTextDocumentLayout::Selection& range : context.selections) {
+                const int from = range.cursor.selectionStart() - blockStart;
+                const int to = range.cursor.selectionEnd() - blockStart;
+                if (from < blockLength && to > 0 && to > from) {
+                    QTextLayout::FormatRange o;
+                    o.start = from;
+                    o.length = to - from;
+                    o.format = range.format;
+                    selections.append(o);
+                }
+            }
+            QTextLayout* layout = block.layout();
+            painter.setPen(textPen);
+            if (!DrawColoured(painter, block, offset, selections, clip))
+                layout->draw(&painter, offset, selections, clip);
+            const int caret = context.cursorPosition;
+            const bool caretHere = caretShown && caret >= blockStart && caret < blockStart + blockLength;
+            // While an input method composes, the caret is within its text.
+            const bool caretInPreedit = editable && caret < -1 && !layout->preeditAreaText().isEmpty();
+            if (caretHere || caretInPreedit) {
+                painter.setPen(textPen);
+                const int at = caretInPreedit ? layout->preeditAreaPosition() - (caret + 2) : caret - blockStart;
+                layout->drawCursor(&painter, offset, at, cursorWidth());
+            }
+        }
+        offset.ry() += r.height();
+        if (offset.y() > viewHeight)
+            break;
+    }
+}
+
+bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
+                            const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const
+{
+    const auto* data = static_cast<const BlockData*>(block.userData());
+    if (!data || data->colouredRuns.empty() || runColours_.empty())
+        return false;
+    const QTextLayout& layout = *block.layout();
+    // An input method's text goes into the layout, not the document; its
+    // formats (underlines) are the only ones a layout holds.
+    const QString preedit = layout.preeditAreaText();
+    const int preeditAt = preedit.isEmpty() ? -1 : layout.preeditAreaPosition();
+    if (preedit.isEmpty() && !layout.formats().isEmpty())
+        return false;
+    const QColor text = painter.pen().color();
+    const QPointF origin = offset + layout.position();
+
+    // Ranges that other drawing shows: selected text that has a colour of
+    // its own, and the input method's text.
+    std::vector<Range> skip;
+    if (!selections.isEmpty()) {
+        // Backgrounds and selected text as the layout draws them; the rest
+        // of its text with an invisible pen.
+        painter.setPen(Qt::transparent);
+        layout.draw(&painter, offset, selections, clip);
+        for (const QTextLayout::FormatRange& selection : selections)
+            if (selection.format.foreground().style() != Qt::NoBrush)
+                skip.push_back({selection.start, selection.start + selection.length});
+    }
+    if (preeditAt >= 0)
+        skip.push_back({preeditAt, preeditAt + int(preedit.size())});
+    std::sort(skip.begin(), skip.end(), [](const Range& a, const Range& b) { return a.from < b.from; });
+    // Overlapping ranges become one.
+    std::vector<Range> merged;
+    for (const Range& range : skip) {
+        if (!merged.empty() && range.from <= merged.back().to)
+            merged.back().to = qMax(merged.back().to, range.to);
+        else
+            merged.push_back(range);
+    }
+
+    // Positions in the line, as the layout counts them (the input method's
+    // text stands before the character at its place).
+    auto inLayout = [&](int position) {
+        return preeditAt >= 0 && position >= preeditAt ? position + int(preedit.size()) : position;
+    };
+    // The stretches stay out of the ranges drawn otherwise, edge pixels
+    // included (as the layout's own drawing leaves a selection's background
+    // over its neighbours' edges).
+    QRegion skipPlace;
+    for (const Range& range : merged)
+        skipPlace += PlaceOf(layout, origin, range.from, range.to);
+    if (!skipPlace.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(QRegion(clip) - skipPlace, Qt::IntersectClip);
+    }
+    const int end = block.length() - 1 + int(preedit.size());
+    int at = 0;
+    for (const ColouredRun& run : data->colouredRuns) {
+        const int from = qMin(inLayout(run.start), end);
+        const int to = qMin(inLayout(run.start + run.length), end);
+        if (from > at)
+            DrawStretchOutside(painter, layout, origin, at, from, text, merged);
+        const QColor colour = run.colour < runColours_.size() ? runColours_[run.colour] : text;
+        DrawStretchOutside(painter, layout, origin, from, to, colour, merged);
+        at = qMax(at, to);
+    }
+    if (at < end)
+        DrawStretchOutside(painter, layout, origin, at, end, text, merged);
+    if (!skipPlace.isEmpty())
+        painter.restore();
+
+    if (preeditAt >= 0) {
+        // The input method's text with its own formats, as the layout draws
+        // it, within its own place.
+        painter.save();
+        painter.setClipRegion(PlaceOf(layout, origin, preeditAt, preeditAt + int(preedit.size())), Qt::IntersectClip);
+        painter.setPen(text);
+        layout.draw(&painter, offset, {}, clip);
+        painter.restore();
+    }
+    painter.setPen(text);
+    ReleaseGlyphs(painter, layout);
+    return true;
+}
