@@ -185,7 +185,7 @@ private:
     // its layout's own drawing.
     void PaintLines(QPainter& painter, const QRegion& area);
     bool DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
-                      const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const;
+                      const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const;
 
     std::vector<QColor> runColours_;
 };

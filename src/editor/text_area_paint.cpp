@@ -20,39 +20,75 @@ struct Range {
     int to;
 };
 
-// Draws the glyphs of the layout's characters [from, to) in `colour`.
-void DrawStretch(QPainter& painter, const QTextLayout& layout, const QPointF& origin, int from, int to,
-                 const QColor& colour)
-{
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const int start = qMax(from, line.textStart());
-        const int end = qMin(to, line.textStart() + line.textLength());
-        if (start >= end)
-            continue;
-        painter.setPen(colour);
-        for (const QGlyphRun& run : line.glyphRuns(start, end - start))
-            painter.drawGlyphRun(origin, run);
+// Draws stretches of a layout's text in colours of their own: only the
+// characters whose glyphs can reach the area painted (a keystroke's repaint
+// reaches a few pixels into the lines beside it, under the caret), and none
+// in the ranges that other drawing shows.
+class StretchPainter {
+public:
+    StretchPainter(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRegion& area,
+                   std::vector<Range> skip)
+        : painter_(painter), origin_(origin), skip_(std::move(skip))
+    {
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            // The line's band across the area (a line that never wraps is
+            // as wide as the widest possible).
+            const QRect bounds = area.boundingRect();
+            const QRect band = QRectF(bounds.left(), origin.y() + line.y(), bounds.width(), line.height()).toAlignedRect();
+            const QRect shown = (area & band).boundingRect();
+            if (shown.isEmpty())
+                continue;
+            // A glyph may reach beyond its own character's place.
+            const qreal overhang = line.height();
+            const int from = line.xToCursor(shown.left() - origin.x() - overhang);
+            const int to = line.xToCursor(shown.right() + 1 - origin.x() + overhang);
+            lines_.push_back({line, qMax(from, line.textStart()), qMin(to + 1, line.textStart() + line.textLength())});
+        }
     }
-}
 
-// Draws [from, to) less the ranges in `skip` (ascending, not overlapping).
-void DrawStretchOutside(QPainter& painter, const QTextLayout& layout, const QPointF& origin, int from, int to,
-                        const QColor& colour, const std::vector<Range>& skip)
-{
-    for (const Range& gap : skip) {
-        if (gap.to <= from)
-            continue;
-        if (gap.from >= to)
-            break;
-        if (gap.from > from)
-            DrawStretch(painter, layout, origin, from, gap.from, colour);
-        from = gap.to;
-        if (from >= to)
-            return;
+    // Draws the layout's characters [from, to) in `colour`.
+    void Draw(int from, int to, const QColor& colour)
+    {
+        for (const Range& gap : skip_) {
+            if (gap.to <= from)
+                continue;
+            if (gap.from >= to)
+                break;
+            if (gap.from > from)
+                DrawAll(from, gap.from, colour);
+            from = gap.to;
+            if (from >= to)
+                return;
+        }
+        DrawAll(from, to, colour);
     }
-    DrawStretch(painter, layout, origin, from, to, colour);
-}
+
+private:
+    struct ShownLine {
+        QTextLine line;
+        int from;  // the characters of the line that can be seen
+        int to;
+    };
+
+    void DrawAll(int from, int to, const QColor& colour)
+    {
+        for (const ShownLine& shown : lines_) {
+            const int start = qMax(from, shown.from);
+            const int end = qMin(to, shown.to);
+            if (start >= end)
+                continue;
+            painter_.setPen(colour);
+            for (const QGlyphRun& run : shown.line.glyphRuns(start, end - start))
+                painter_.drawGlyphRun(origin_, run);
+        }
+    }
+
+    QPainter& painter_;
+    const QPointF origin_;
+    const std::vector<Range> skip_;  // ascending, not overlapping
+    std::vector<ShownLine> lines_;
+};
 
 // Where the layout's characters [from, to) are drawn, whole pixels.
 QRegion PlaceOf(const QTextLayout& layout, const QPointF& origin, int from, int to)
@@ -145,7 +181,7 @@ void TextArea::PaintLines(QPainter& painter, const QRegion& area)
             }
             QTextLayout* layout = block.layout();
             painter.setPen(textPen);
-            if (!DrawColoured(painter, block, offset, selections, clip))
+            if (!DrawColoured(painter, block, offset, selections, area))
                 layout->draw(&painter, offset, selections, clip);
             const int caret = context.cursorPosition;
             const bool caretHere = caretShown && caret >= blockStart && caret < blockStart + blockLength;
@@ -164,8 +200,9 @@ void TextArea::PaintLines(QPainter& painter, const QRegion& area)
 }
 
 bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
-                            const QList<QTextLayout::FormatRange>& selections, const QRect& clip) const
+                            const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const
 {
+    const QRect clip = area.boundingRect();
     const auto* data = static_cast<const BlockData*>(block.userData());
     if (!data || data->colouredRuns.empty() || runColours_.empty())
         return false;
@@ -219,18 +256,19 @@ bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QP
         painter.setClipRegion(QRegion(clip) - skipPlace, Qt::IntersectClip);
     }
     const int end = block.length() - 1 + int(preedit.size());
+    StretchPainter stretches(painter, layout, origin, area, std::move(merged));
     int at = 0;
     for (const ColouredRun& run : data->colouredRuns) {
         const int from = qMin(inLayout(run.start), end);
         const int to = qMin(inLayout(run.start + run.length), end);
         if (from > at)
-            DrawStretchOutside(painter, layout, origin, at, from, text, merged);
+            stretches.Draw(at, from, text);
         const QColor colour = run.colour < runColours_.size() ? runColours_[run.colour] : text;
-        DrawStretchOutside(painter, layout, origin, from, to, colour, merged);
+        stretches.Draw(from, to, colour);
         at = qMax(at, to);
     }
     if (at < end)
-        DrawStretchOutside(painter, layout, origin, at, end, text, merged);
+        stretches.Draw(at, end, text);
     if (!skipPlace.isEmpty())
         painter.restore();
 

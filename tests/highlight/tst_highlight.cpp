@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -59,6 +60,7 @@ private slots:
     void largeDocumentKnownAsItGoesIn();
     void drawnAsTheLayoutDraws_data();
     void drawnAsTheLayoutDraws();
+    void partOfTheViewPaintedAlone();
     void stretchesInTheirColours();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
@@ -335,6 +337,38 @@ void TestHighlight::drawnAsTheLayoutDraws()
         return;
     }
     QCOMPARE(coloured, plain);
+}
+
+void TestHighlight::partOfTheViewPaintedAlone()
+{
+    // A keystroke repaints its line and a few pixels of the lines beside it
+    // under the caret; what such a part shows is what the whole view shows.
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(ManyLines(40));
+    QWidget& view = *text.viewport();
+    QImage whole(view.size(), QImage::Format_RGB32);
+    view.render(&whole, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRectF line = text.BlockRect(text.document()->findBlockByNumber(3));
+    const int x = int(line.left() + text.document()->findBlockByNumber(3).layout()->lineAt(0).cursorToX(8));
+    const int border = int(line.bottom());
+    const QRegion parts[] = {
+        QRegion(x - 2, border - 2, 4, 5),                  // under a caret, into the line below
+        QRegion(0, border - 1, view.width(), 3),           // the edge between two lines
+        QRegion(x, int(line.top()), 30, int(line.height())) // a piece of one line
+            + QRegion(x + 60, border, 3, 3),
+    };
+    for (const QRegion& part : parts) {
+        QImage painted = whole.copy();
+        // What was there before is gone, so that only the repaint shows.
+        QPainter wipe(&painted);
+        for (const QRect& r : part)
+            wipe.fillRect(r, Qt::magenta);
+        wipe.end();
+        view.render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+        QCOMPARE(painted, whole);
+    }
 }
 
 void TestHighlight::stretchesInTheirColours()
