@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <malloc.h>
+
 Q_DECLARE_METATYPE(HtmlClass)
 
 namespace {
@@ -61,6 +63,7 @@ private slots:
     void drawnAsTheLayoutDraws_data();
     void drawnAsTheLayoutDraws();
     void partOfTheViewPaintedAlone();
+    void drawingKeepsNoGlyphs();
     void stretchesInTheirColours();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
@@ -369,6 +372,39 @@ void TestHighlight::partOfTheViewPaintedAlone()
         view.render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
         QCOMPARE(painted, whole);
     }
+}
+
+void TestHighlight::drawingKeepsNoGlyphs()
+{
+    // Drawing a coloured line stretch by stretch makes its layout shape it;
+    // the layout lets go of those glyphs again, as after its own drawing,
+    // or paging through a large text would keep them for every line.
+    if (mallinfo2().uordblks == 0)
+        QSKIP("the allocator does not count what is in use");
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(ManyLines(20000));
+    QScrollBar* bar = text.verticalScrollBar();
+    auto pageThrough = [&] {
+        for (int v = 0; v <= bar->maximum(); v += 30) {
+            bar->setValue(v);
+            text.viewport()->repaint();
+        }
+        bar->setValue(0);
+    };
+    // Once without colours: what the lines keep anyway (their layouts).
+    Source(f).SetHighlight(false);
+    size_t before = mallinfo2().uordblks;
+    pageThrough();
+    const size_t plain = mallinfo2().uordblks - before;
+    Source(f).SetHighlight(true);
+    before = mallinfo2().uordblks;
+    pageThrough();
+    const size_t coloured = mallinfo2().uordblks - before;
+    // The runs and line data come to a few hundred bytes a line; kept
+    // glyphs would be kilobytes.
+    QVERIFY2(coloured < plain + 20000 * 600, qPrintable(QStringLiteral("%1 + %2").arg(plain).arg(coloured)));
 }
 
 void TestHighlight::stretchesInTheirColours()
