@@ -22,46 +22,53 @@ struct Range {
 
 // Draws stretches of a layout's text in colours of their own: only the
 // characters whose glyphs can reach the area painted (a keystroke's repaint
-// reaches a few pixels into the lines beside it, under the caret), and none
-// in the ranges that other drawing shows.
+// reaches a few pixels into the lines beside it, under the caret). Text in
+// no stretch is left to other drawing. The glyphs of a line are taken once
+// and sorted into their stretches by where they stand; each colour is one
+// draw per font.
 class StretchPainter {
 public:
-    StretchPainter(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRegion& area,
-                   std::vector<Range> skip)
-        : painter_(painter), origin_(origin), skip_(std::move(skip))
+    StretchPainter(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRegion& area)
+        : painter_(painter), origin_(origin)
     {
+        const QRect bounds = area.boundingRect();
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
             // The line's band across the area (a line that never wraps is
             // as wide as the widest possible).
-            const QRect bounds = area.boundingRect();
             const QRect band = QRectF(bounds.left(), origin.y() + line.y(), bounds.width(), line.height()).toAlignedRect();
             const QRect shown = (area & band).boundingRect();
             if (shown.isEmpty())
                 continue;
+            const int start = line.textStart();
+            const int end = start + line.textLength();
             // A glyph may reach beyond its own character's place.
             const qreal overhang = line.height();
-            const int from = line.xToCursor(shown.left() - origin.x() - overhang);
-            const int to = line.xToCursor(shown.right() + 1 - origin.x() + overhang);
-            lines_.push_back({line, qMax(from, line.textStart()), qMin(to + 1, line.textStart() + line.textLength())});
+            const qreal left = shown.left() - origin.x() - overhang;
+            const qreal right = shown.right() + 1 - origin.x() + overhang;
+            if (left <= line.x() && right >= line.x() + line.naturalTextWidth())
+                lines_.push_back({line, start, end});
+            else
+                lines_.push_back({line, qMax(int(line.xToCursor(left)), start), qMin(int(line.xToCursor(right)) + 1, end)});
         }
     }
 
-    // Draws the layout's characters [from, to) in `colour`.
-    void Draw(int from, int to, const QColor& colour)
+    // The layout's characters [from, to) in `colour`; stretches come in
+    // ascending order.
+    void Add(int from, int to, const QColor& colour)
     {
-        for (const Range& gap : skip_) {
-            if (gap.to <= from)
-                continue;
-            if (gap.from >= to)
-                break;
-            if (gap.from > from)
-                DrawAll(from, gap.from, colour);
-            from = gap.to;
-            if (from >= to)
-                return;
-        }
-        DrawAll(from, to, colour);
+        if (from >= to)
+            return;
+        int index = int(std::find(colours_.begin(), colours_.end(), colour) - colours_.begin());
+        if (index == int(colours_.size()))
+            colours_.push_back(colour);
+        stretches_.push_back({from, to, index});
+    }
+
+    void Draw()
+    {
+        for (const ShownLine& shown : lines_)
+            DrawLine(shown);
     }
 
 private:
@@ -70,24 +77,100 @@ private:
         int from;  // the characters of the line that can be seen
         int to;
     };
+    struct Stretch {
+        int from;
+        int to;
+        int colour;  // index into colours_
+    };
+    struct Place {
+        qreal left;
+        qreal right;
+        int colour;
+    };
 
-    void DrawAll(int from, int to, const QColor& colour)
+    void DrawLine(const ShownLine& shown)
     {
-        for (const ShownLine& shown : lines_) {
-            const int start = qMax(from, shown.from);
-            const int end = qMin(to, shown.to);
-            if (start >= end)
-                continue;
-            painter_.setPen(colour);
-            for (const QGlyphRun& run : shown.line.glyphRuns(start, end - start))
-                painter_.drawGlyphRun(origin_, run);
+        const QTextLine& line = shown.line;
+        std::vector<Place> places;
+        // Where a stretch ends the next one mostly starts: each place is
+        // found once.
+        int lastPosition = -1;
+        qreal lastX = 0;
+        auto xOf = [&](int position) {
+            if (position != lastPosition) {
+                lastPosition = position;
+                lastX = line.cursorToX(position);
+            }
+            return lastX;
+        };
+        for (const Stretch& stretch : stretches_) {
+            const int from = qMax(stretch.from, shown.from);
+            const int to = qMin(stretch.to, shown.to);
+            if (from < to) {
+                const qreal left = xOf(from);
+                places.push_back({left, xOf(to), stretch.colour});
+            }
+        }
+        if (places.empty())
+            return;
+        const QList<QGlyphRun> runs = line.glyphRuns(shown.from, shown.to - shown.from);
+        // Right-to-left glyphs stand against the order of their characters:
+        // such a line is drawn a stretch at a time.
+        if (std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return run.flags() & QGlyphRun::RightToLeft; })) {
+            for (const Stretch& stretch : stretches_) {
+                const int from = qMax(stretch.from, shown.from);
+                const int to = qMin(stretch.to, shown.to);
+                if (from >= to)
+                    continue;
+                painter_.setPen(colours_[stretch.colour]);
+                for (const QGlyphRun& run : line.glyphRuns(from, to - from))
+                    painter_.drawGlyphRun(origin_, run);
+            }
+            return;
+        }
+        glyphs_.resize(colours_.size());
+        positions_.resize(colours_.size());
+        for (const QGlyphRun& run : runs) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            // A glyph stands where its character's place starts (within half
+            // a pixel).
+            size_t place = 0;
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const qreal x = positions[i].x() + 0.5;
+                while (place < places.size() && x >= places[place].right)
+                    ++place;
+                if (place == places.size())
+                    break;
+                if (x < places[place].left)
+                    continue;
+                glyphs_[places[place].colour].push_back(glyphs[i]);
+                positions_[places[place].colour].push_back(positions[i]);
+            }
+            for (size_t colour = 0; colour < colours_.size(); ++colour) {
+                if (glyphs_[colour].isEmpty())
+                    continue;
+                QGlyphRun piece;
+                piece.setRawFont(run.rawFont());
+                piece.setFlags(run.flags());
+                piece.setGlyphIndexes(glyphs_[colour]);
+                piece.setPositions(positions_[colour]);
+                painter_.setPen(colours_[colour]);
+                painter_.drawGlyphRun(origin_, piece);
+                glyphs_[colour].clear();
+                positions_[colour].clear();
+            }
         }
     }
 
     QPainter& painter_;
     const QPointF origin_;
-    const std::vector<Range> skip_;  // ascending, not overlapping
     std::vector<ShownLine> lines_;
+    std::vector<QColor> colours_;
+    std::vector<Stretch> stretches_;
+    // The glyphs of one run sorted by colour.
+    std::vector<QList<quint32>> glyphs_;
+    std::vector<QList<QPointF>> positions_;
 };
 
 // Where the layout's characters [from, to) are drawn, whole pixels.
@@ -147,6 +230,8 @@ void TextArea::paintEvent(QPaintEvent* e)
     PaintLines(painter, painted);
 }
 
+// The widget's own painting also knows full-width selections, a block caret
+// for overwriting and a placeholder text; the text area uses none of them.
 void TextArea::PaintLines(QPainter& painter, const QRegion& area)
 {
     const QRect clip = area.boundingRect();
@@ -202,10 +287,10 @@ void TextArea::PaintLines(QPainter& painter, const QRegion& area)
 bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
                             const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const
 {
-    const QRect clip = area.boundingRect();
     const auto* data = static_cast<const BlockData*>(block.userData());
     if (!data || data->colouredRuns.empty() || runColours_.empty())
         return false;
+    const QRect clip = area.boundingRect();
     const QTextLayout& layout = *block.layout();
     // An input method's text goes into the layout, not the document; its
     // formats (underlines) are the only ones a layout holds.
@@ -256,19 +341,30 @@ bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QP
         painter.setClipRegion(QRegion(clip) - skipPlace, Qt::IntersectClip);
     }
     const int end = block.length() - 1 + int(preedit.size());
-    StretchPainter stretches(painter, layout, origin, area, std::move(merged));
+    StretchPainter stretches(painter, layout, origin, area);
+    // Adds [from, to) less the ranges drawn otherwise.
+    auto add = [&](int from, int to, const QColor& colour) {
+        for (const Range& gap : merged) {
+            if (gap.to <= from)
+                continue;
+            if (gap.from >= to)
+                break;
+            stretches.Add(from, qMin(gap.from, to), colour);
+            from = gap.to;
+        }
+        stretches.Add(from, to, colour);
+    };
     int at = 0;
     for (const ColouredRun& run : data->colouredRuns) {
         const int from = qMin(inLayout(run.start), end);
         const int to = qMin(inLayout(run.start + run.length), end);
         if (from > at)
-            stretches.Draw(at, from, text);
-        const QColor colour = run.colour < runColours_.size() ? runColours_[run.colour] : text;
-        stretches.Draw(from, to, colour);
+            add(at, from, text);
+        add(qMax(from, at), to, run.colour < runColours_.size() ? runColours_[run.colour] : text);
         at = qMax(at, to);
     }
-    if (at < end)
-        stretches.Draw(at, end, text);
+    add(at, end, text);
+    stretches.Draw();
     if (!skipPlace.isEmpty())
         painter.restore();
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <malloc.h>
 
 Q_DECLARE_METATYPE(HtmlClass)
@@ -257,6 +258,20 @@ QImage Shown(TextArea& text)
     return text.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The largest difference of one channel of one pixel between two images of
+// one size.
+int LargestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
 // How close the pixels within `area` come to `colour`: the smallest sum of
 // the channels' differences (the core of a glyph stroke is the colour itself).
 int ClosestTo(const QImage& image, const QRect& area, const QColor& colour)
@@ -306,7 +321,7 @@ void TestHighlight::drawnAsTheLayoutDraws()
     f.Start();
     TextArea& text = f.text1();
     f.SetDocument(QStringLiteral("<P CLASS=\"a\">段落 &amp; text</P>\r\n<A HREF=\"x.htm\">リンク</A> <B>強調</B>\r\n"
-                                 "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n"));
+                                 "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n<P DIR=\"rtl\">שלום <B>עולם</B></P>\r\n"));
     text.SetFocus();
     if (situation == QLatin1String("selection"))
         text.SetSelection(5, 40);
@@ -319,8 +334,13 @@ void TestHighlight::drawnAsTheLayoutDraws()
         QInputMethodEvent preedit(QStringLiteral("にほん"), {});
         QApplication::sendEvent(&text, &preedit);
     }
+    // Each class in a colour of its own that differs from the text colour
+    // by a step too small to see.
     const QColor fore = text.ForeColor();
-    text.SetRunColours(std::vector<QColor>(size_t(HtmlClass::Count), fore));
+    std::vector<QColor> nearlyFore;
+    for (int i = 0; i < int(HtmlClass::Count); ++i)
+        nearlyFore.push_back(QColor(fore.red(), fore.green(), fore.blue() < 128 ? fore.blue() + 1 + i : fore.blue() - 1 - i));
+    text.SetRunColours(nearlyFore);
     const QImage coloured = Shown(text);
     QVERIFY(Source(f).Colours().ClassAt(1) == HtmlClass::TagName);
     Source(f).SetHighlight(false);
@@ -332,14 +352,14 @@ void TestHighlight::drawnAsTheLayoutDraws()
         int differing = 0;
         for (int x = 0; x < plain.width(); ++x)
             for (int y = 0; y < plain.height(); ++y)
-                if (coloured.pixel(x, y) != plain.pixel(x, y)) {
+                if (LargestDifference(coloured.copy(x, y, 1, 1), plain.copy(x, y, 1, 1)) > int(HtmlClass::Count)) {
                     ++differing;
                     break;
                 }
         QVERIFY2(differing <= 2, qPrintable(QString::number(differing)));
         return;
     }
-    QCOMPARE(coloured, plain);
+    QVERIFY2(LargestDifference(coloured, plain) <= int(HtmlClass::Count), qPrintable(QString::number(LargestDifference(coloured, plain))));
 }
 
 void TestHighlight::partOfTheViewPaintedAlone()
@@ -421,8 +441,16 @@ void TestHighlight::stretchesInTheirColours()
         const int at = int(line.indexOf(part));
         return PlaceOf(text, block, at, at + int(part.size()));
     };
-    // The core of each stroke is in the class's colour; plain text is drawn
-    // in the text colour, and none of its pixels are in another's.
+    // The core of each character's strokes is in its class's colour, plain
+    // text in the text colour.
+    const Highlighter& colours = Source(f).Colours();
+    for (int i = 0; i < line.size(); ++i) {
+        if (line[i] == u' ')
+            continue;
+        const HtmlClass cls = colours.ClassAt(i);
+        const QColor expected = cls == HtmlClass::Plain ? text.ForeColor() : scheme.Of(cls);
+        QVERIFY2(ClosestTo(image, PlaceOf(text, block, i, i + 1), expected) < 60, qPrintable(QString::number(i)));
+    }
     QVERIFY(ClosestTo(image, place(QStringLiteral("<B")), scheme.Of(HtmlClass::TagName)) < 40);
     QVERIFY(ClosestTo(image, place(QStringLiteral("CLASS")), scheme.Of(HtmlClass::AttributeName)) < 40);
     QVERIFY(ClosestTo(image, place(QStringLiteral("\"k\"")), scheme.Of(HtmlClass::AttributeValue)) < 40);
