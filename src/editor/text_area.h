@@ -184,6 +184,7 @@ private:
     // with coloured runs; the latter returns false for a line it leaves to
     // its layout's own drawing.
     void PaintLines(QPainter& painter, const QRegion& area);
+    QRect WithinItsLine(const QRect& asked) const;
     bool DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
                       const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const;
 

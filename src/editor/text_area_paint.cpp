@@ -221,7 +221,7 @@ void TextArea::paintEvent(QPaintEvent* e)
     QRegion painted;
     for (const QRect& r : asked)
         if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
-            painted += r;
+            painted += WithinItsLine(r);
     if (painted.isEmpty())
         return;
     QPainter painter(viewport());
@@ -232,6 +232,24 @@ void TextArea::paintEvent(QPaintEvent* e)
 
 // The widget's own painting also knows full-width selections, a block caret
 // for overwriting and a placeholder text; the text area uses none of them.
+QRect TextArea::WithinItsLine(const QRect& asked) const
+{
+    // The repaint of one line reaches a pixel or two into the lines above
+    // and below as well (the widget widens it by a pixel and rounds it out);
+    // nothing changed there, and painting them would draw both lines once
+    // more. A rect that holds one whole line and no more than that of the
+    // lines beside it keeps to its line.
+    constexpr int kBeyond = 2;
+    const QTextBlock block = cursorForPosition(asked.center()).block();
+    if (!block.isValid() || block.layout()->lineCount() != 1)
+        return asked;
+    const QRect line = BlockRect(block).toAlignedRect();
+    if (asked.top() > line.top() || asked.bottom() < line.bottom() || line.top() - asked.top() > kBeyond
+        || asked.bottom() - line.bottom() > kBeyond)
+        return asked;
+    return QRect(asked.left(), line.top(), asked.width(), line.height());
+}
+
 void TextArea::PaintLines(QPainter& painter, const QRegion& area)
 {
     const QRect clip = area.boundingRect();

@@ -376,21 +376,31 @@ void TestHighlight::partOfTheViewPaintedAlone()
     const QRectF line = text.BlockRect(text.document()->findBlockByNumber(3));
     const int x = int(line.left() + text.document()->findBlockByNumber(3).layout()->lineAt(0).cursorToX(8));
     const int border = int(line.bottom());
-    const QRegion parts[] = {
-        QRegion(x - 2, border - 2, 4, 5),                  // under a caret, into the line below
-        QRegion(0, border - 1, view.width(), 3),           // the edge between two lines
-        QRegion(x, int(line.top()), 30, int(line.height())) // a piece of one line
-            + QRegion(x + 60, border, 3, 3),
+    const QRect lineRect = line.toAlignedRect();
+    struct Part {
+        QRegion asked;
+        QRegion left;  // what the repaint leaves as it was
     };
-    for (const QRegion& part : parts) {
-        QImage painted = whole.copy();
+    const Part parts[] = {
+        {QRegion(x - 2, border - 2, 4, 5), {}},         // under a caret, into the line below
+        {QRegion(0, border - 1, view.width(), 3), {}},  // the edge between two lines
+        {QRegion(x, int(line.top()), 30, int(line.height())) + QRegion(x + 60, border, 3, 3), {}},
+        // A typed line as the widget asks for it, a pixel into the lines
+        // beside it: those rows keep what they show.
+        {QRegion(lineRect.adjusted(0, -1, 0, 1)), QRegion(lineRect.adjusted(0, -1, 0, 1)) - lineRect},
+    };
+    for (const Part& part : parts) {
         // What was there before is gone, so that only the repaint shows.
-        QPainter wipe(&painted);
-        for (const QRect& r : part)
-            wipe.fillRect(r, Qt::magenta);
-        wipe.end();
-        view.render(&painted, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
-        QCOMPARE(painted, whole);
+        auto wiped = [&](QImage image, const QRegion& where) {
+            QPainter wipe(&image);
+            for (const QRect& r : where)
+                wipe.fillRect(r, Qt::magenta);
+            return image;
+        };
+        QImage painted = wiped(whole, part.asked);
+        const QImage expected = wiped(whole, part.left);
+        view.render(&painted, part.asked.boundingRect().topLeft(), part.asked, QWidget::RenderFlags());
+        QCOMPARE(painted, expected);
     }
 }
 
