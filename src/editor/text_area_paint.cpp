@@ -136,6 +136,8 @@ private:
             // A glyph stands where its character's place starts (within half
             // a pixel).
             size_t place = 0;
+            qsizetype sorted = 0;
+            int single = -1;  // the one colour of every glyph so far, -2 for more than one
             for (qsizetype i = 0; i < glyphs.size(); ++i) {
                 const qreal x = positions[i].x() + 0.5;
                 while (place < places.size() && x >= places[place].right)
@@ -144,8 +146,20 @@ private:
                     break;
                 if (x < places[place].left)
                     continue;
-                glyphs_[places[place].colour].push_back(glyphs[i]);
-                positions_[places[place].colour].push_back(positions[i]);
+                const int colour = places[place].colour;
+                single = single == -1 || single == colour ? colour : -2;
+                glyphs_[colour].push_back(glyphs[i]);
+                positions_[colour].push_back(positions[i]);
+                ++sorted;
+            }
+            if (single >= 0 && sorted == glyphs.size()) {
+                // A run of one colour (a stretch of text in one font) is
+                // drawn as it is.
+                painter_.setPen(colours_[single]);
+                painter_.drawGlyphRun(origin_, run);
+                glyphs_[single].clear();
+                positions_[single].clear();
+                continue;
             }
             for (size_t colour = 0; colour < colours_.size(); ++colour) {
                 if (glyphs_[colour].isEmpty())
