@@ -9,8 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -265,4 +263,3 @@ void TextArea::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     emit filesDropped(paths);
 }
-

@@ -21,8 +21,8 @@ struct Range {
 };
 
 // Draws stretches of a layout's text in colours of their own: only the
-// characters whose glyphs can reach the area painted (a keystroke's repaint
-// reaches a few pixels into the lines beside it, under the caret). Text in
+// characters whose glyphs can reach the area painted (a blinking caret's
+// rect, a strip at a line's edge). Text in
 // no stretch is left to other drawing. The glyphs of a line are taken once
 // and sorted into their stretches by where they stand; each colour is one
 // draw per font.
@@ -244,8 +244,6 @@ void TextArea::paintEvent(QPaintEvent* e)
     PaintLines(painter, painted);
 }
 
-// The widget's own painting also knows full-width selections, a block caret
-// for overwriting and a placeholder text; the text area uses none of them.
 QRect TextArea::WithinItsLine(const QRect& asked) const
 {
     // The repaint of one line reaches a pixel or two into the lines above
@@ -264,6 +262,8 @@ QRect TextArea::WithinItsLine(const QRect& asked) const
     return QRect(asked.left(), line.top(), asked.width(), line.height());
 }
 
+// The widget's own painting also knows full-width selections, a block caret
+// for overwriting and a placeholder text; the text area uses none of them.
 void TextArea::PaintLines(QPainter& painter, const QRegion& area)
 {
     const QRect clip = area.boundingRect();

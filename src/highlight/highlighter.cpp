@@ -8,8 +8,6 @@
 #include <QPaintEvent>
 #include <QTextDocument>
 
-#include <vector>
-
 Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
     : QObject(parent), text_(text), viewport_(text.viewport()), states_(states)
 {
@@ -38,13 +36,12 @@ void Highlighter::SetEnabled(bool on)
 
 void Highlighter::Colour(const QTextBlock& block, quint32 entry)
 {
-    thread_local std::vector<HtmlSpan> spans;
-    spans.clear();
-    states_.Scan(block, entry, &spans);
+    spans_.clear();
+    states_.Scan(block, entry, &spans_);
     BlockData* data = HtmlStates::DataOf(block);
     std::vector<ColouredRun>& runs = data->colouredRuns;
     runs.clear();
-    for (const HtmlSpan& span : spans) {
+    for (const HtmlSpan& span : spans_) {
         if (span.cls == HtmlClass::Plain)
             continue;
         // Spans of one class that touch ("</TD><TD>") are one run: each run
@@ -112,6 +109,7 @@ HtmlClass Highlighter::ClassAt(int widgetPosition) const
             return HtmlClass(run.colour);
     return HtmlClass::Plain;
 }
+
 bool Highlighter::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == viewport_ && e->type() == QEvent::Paint && enabled_)

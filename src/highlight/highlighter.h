@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QTextBlock>
 
+#include <vector>
+
 class HtmlStates;
 class TextArea;
 
@@ -49,4 +51,5 @@ private:
     // A line shown was coloured from a guessed state; repaint when the
     // background pass passes the lines shown.
     int guessedUpTo_ = -1;
+    std::vector<HtmlSpan> spans_;  // a line's spans while it is coloured
 };
