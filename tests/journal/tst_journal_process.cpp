@@ -7,6 +7,7 @@
 #include "document/document_codec.h"
 #include "journal/journal_format.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -38,6 +39,20 @@ QList<Journal> Journals(const QString& folder)
             found.append({info.filePath(), journal::ReadJournal(file.readAll())});
     }
     return found;
+}
+
+// Whether `holds` comes true within `ms` of wall time. Each look may read a
+// large journal, so the wait counts time, not looks (as QTRY_* does).
+template <class Condition>
+bool WaitUntil(Condition holds, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!holds()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
 }
 
 // The journal whose text begins with start; empty when there is none yet.
@@ -246,8 +261,9 @@ void TestJournalProcess::killedEditorComesBack()
     desktop.Type(window, QStringLiteral("typed<BR>"));
     // The journal holds the typing and the caret after it.
     Journal before;
-    QTRY_VERIFY_WITH_TIMEOUT((before = JournalStarting(desktop.Folder(), QStringLiteral("typed<BR>"))).contents.caret == 9,
-                             60000);
+    QVERIFY2(WaitUntil([&] { return (before = JournalStarting(desktop.Folder(), QStringLiteral("typed<BR>"))).contents.caret == 9; },
+                       60000),
+             qPrintable(QStringLiteral("journal %1, caret %2").arg(before.path).arg(before.contents.caret)));
     QVERIFY(before.contents.text.contains(inside));
     QCOMPARE(before.contents.marks.empty(), !file.contains("\x87\x90"));
     QCOMPARE(before.contents.facts.savedPath, path);
@@ -261,8 +277,9 @@ void TestJournalProcess::killedEditorComesBack()
     QVERIFY(!desktop.WaitWindow(second.processId(), kMainTitle).isEmpty());
     // Journaled again at once, by the new editor; the old journal goes.
     Journal after;
-    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(before.path) && !(after = JournalStarting(desktop.Folder(), QStringLiteral("typed"))).path.isEmpty(),
-                             60000);
+    QVERIFY(WaitUntil(
+        [&] { return !QFile::exists(before.path) && !(after = JournalStarting(desktop.Folder(), QStringLiteral("typed"))).path.isEmpty(); },
+        60000));
     QCOMPARE(after.contents.text.size(), before.contents.text.size());
     QVERIFY(after.contents.text == before.contents.text);
     QVERIFY(after.contents.marks == before.contents.marks);
