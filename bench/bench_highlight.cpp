@@ -14,12 +14,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -191,6 +194,51 @@ void ScrollToEnd(benchmark::State& state)
     }
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Scrolling to the end with colours off and on in turn, each scroll timed
+// alone: the machine's speed drifts by tens of percent from run to run, and
+// two figures taken milliseconds apart share it. Reports the median of each
+// and the median of the pairs' ratios.
+void ScrollToEndInTurn(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const QString document = Document(lines, lf);
+    Session& s = NewSession(false);
+    std::vector<double> ms[2];
+    std::vector<double> ratios;
+    bool onFirst = false;
+    for (auto _ : state) {
+        double total = 0;
+        // Which goes first changes each time: the first finds the heap as
+        // the other left it.
+        onFirst = !onFirst;
+        for (const bool on : {onFirst, !onFirst}) {
+            Switch(s, on);
+            s.Text().SetText(document);
+            s.Text().viewport()->repaint();
+            QElapsedTimer timer;
+            timer.start();
+            QScrollBar* bar = s.Text().verticalScrollBar();
+            bar->setValue(bar->maximum());
+            s.Text().viewport()->repaint();
+            const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+            ms[on].push_back(elapsed);
+            total += elapsed;
+        }
+        ratios.push_back(ms[1].back() / ms[0].back());
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["off_ms"] = Median(ms[0]);
+    state.counters["on_ms"] = Median(ms[1]);
+    state.counters["on_per_off"] = Median(ratios);
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool typing)
 {
     if (typing)
@@ -242,5 +290,12 @@ BENCHMARK(ScrollToEnd)
     ->Iterations(qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+BENCHMARK(ScrollToEndInTurn)
+    ->ArgNames({"lines", "lf"})
+    ->ArgsProduct({{4000, 400000}, {0, 1}})
+    ->Iterations(qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -3,9 +3,9 @@
 // stretch from that same layout, each stretch's glyphs in its colour, so
 // colours never make a line be laid out or shaped in pieces.
 #include "editor/block_data.h"
+#include "editor/stretch_painter.h"
 #include "editor/text_area.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTextBlock>
@@ -18,173 +18,6 @@ namespace {
 struct Range {
     int from;
     int to;
-};
-
-// Draws stretches of a layout's text in colours of their own: only the
-// characters whose glyphs can reach the area painted (a blinking caret's
-// rect, a strip at a line's edge). Text in
-// no stretch is left to other drawing. The glyphs of a line are taken once
-// and sorted into their stretches by where they stand; each colour is one
-// draw per font.
-class StretchPainter {
-public:
-    StretchPainter(QPainter& painter, const QTextLayout& layout, const QPointF& origin, const QRegion& area)
-        : painter_(painter), origin_(origin)
-    {
-        const QRect bounds = area.boundingRect();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            // The line's band across the area (a line that never wraps is
-            // as wide as the widest possible).
-            const QRect band = QRectF(bounds.left(), origin.y() + line.y(), bounds.width(), line.height()).toAlignedRect();
-            const QRect shown = (area & band).boundingRect();
-            if (shown.isEmpty())
-                continue;
-            const int start = line.textStart();
-            const int end = start + line.textLength();
-            // A glyph may reach beyond its own character's place.
-            const qreal overhang = line.height();
-            const qreal left = shown.left() - origin.x() - overhang;
-            const qreal right = shown.right() + 1 - origin.x() + overhang;
-            if (left <= line.x() && right >= line.x() + line.naturalTextWidth())
-                lines_.push_back({line, start, end});
-            else
-                lines_.push_back({line, qMax(int(line.xToCursor(left)), start), qMin(int(line.xToCursor(right)) + 1, end)});
-        }
-    }
-
-    // The layout's characters [from, to) in `colour`; stretches come in
-    // ascending order.
-    void Add(int from, int to, const QColor& colour)
-    {
-        if (from >= to)
-            return;
-        int index = int(std::find(colours_.begin(), colours_.end(), colour) - colours_.begin());
-        if (index == int(colours_.size()))
-            colours_.push_back(colour);
-        stretches_.push_back({from, to, index});
-    }
-
-    void Draw()
-    {
-        for (const ShownLine& shown : lines_)
-            DrawLine(shown);
-    }
-
-private:
-    struct ShownLine {
-        QTextLine line;
-        int from;  // the characters of the line that can be seen
-        int to;
-    };
-    struct Stretch {
-        int from;
-        int to;
-        int colour;  // index into colours_
-    };
-    struct Place {
-        qreal left;
-        qreal right;
-        int colour;
-    };
-
-    void DrawLine(const ShownLine& shown)
-    {
-        const QTextLine& line = shown.line;
-        std::vector<Place> places;
-        // Where a stretch ends the next one mostly starts: each place is
-        // found once.
-        int lastPosition = -1;
-        qreal lastX = 0;
-        auto xOf = [&](int position) {
-            if (position != lastPosition) {
-                lastPosition = position;
-                lastX = line.cursorToX(position);
-            }
-            return lastX;
-        };
-        for (const Stretch& stretch : stretches_) {
-            const int from = qMax(stretch.from, shown.from);
-            const int to = qMin(stretch.to, shown.to);
-            if (from < to) {
-                const qreal left = xOf(from);
-                places.push_back({left, xOf(to), stretch.colour});
-            }
-        }
-        if (places.empty())
-            return;
-        const QList<QGlyphRun> runs = line.glyphRuns(shown.from, shown.to - shown.from);
-        // Right-to-left glyphs stand against the order of their characters:
-        // such a line is drawn a stretch at a time.
-        if (std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return run.flags() & QGlyphRun::RightToLeft; })) {
-            for (const Stretch& stretch : stretches_) {
-                const int from = qMax(stretch.from, shown.from);
-                const int to = qMin(stretch.to, shown.to);
-                if (from >= to)
-                    continue;
-                painter_.setPen(colours_[stretch.colour]);
-                for (const QGlyphRun& run : line.glyphRuns(from, to - from))
-                    painter_.drawGlyphRun(origin_, run);
-            }
-            return;
-        }
-        glyphs_.resize(colours_.size());
-        positions_.resize(colours_.size());
-        for (const QGlyphRun& run : runs) {
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            // A glyph stands where its character's place starts (within half
-            // a pixel).
-            size_t place = 0;
-            qsizetype sorted = 0;
-            int single = -1;  // the one colour of every glyph so far, -2 for more than one
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                const qreal x = positions[i].x() + 0.5;
-                while (place < places.size() && x >= places[place].right)
-                    ++place;
-                if (place == places.size())
-                    break;
-                if (x < places[place].left)
-                    continue;
-                const int colour = places[place].colour;
-                single = single == -1 || single == colour ? colour : -2;
-                glyphs_[colour].push_back(glyphs[i]);
-                positions_[colour].push_back(positions[i]);
-                ++sorted;
-            }
-            if (single >= 0 && sorted == glyphs.size()) {
-                // A run of one colour (a stretch of text in one font) is
-                // drawn as it is.
-                painter_.setPen(colours_[single]);
-                painter_.drawGlyphRun(origin_, run);
-                glyphs_[single].clear();
-                positions_[single].clear();
-                continue;
-            }
-            for (size_t colour = 0; colour < colours_.size(); ++colour) {
-                if (glyphs_[colour].isEmpty())
-                    continue;
-                QGlyphRun piece;
-                piece.setRawFont(run.rawFont());
-                piece.setFlags(run.flags());
-                piece.setGlyphIndexes(glyphs_[colour]);
-                piece.setPositions(positions_[colour]);
-                painter_.setPen(colours_[colour]);
-                painter_.drawGlyphRun(origin_, piece);
-                glyphs_[colour].clear();
-                positions_[colour].clear();
-            }
-        }
-    }
-
-    QPainter& painter_;
-    const QPointF origin_;
-    std::vector<ShownLine> lines_;
-    std::vector<QColor> colours_;
-    std::vector<Stretch> stretches_;
-    // The glyphs of one run sorted by colour.
-    std::vector<QList<quint32>> glyphs_;
-    std::vector<QList<QPointF>> positions_;
 };
 
 // Where the layout's characters [from, to) are drawn, whole pixels.
@@ -252,8 +85,18 @@ QRect TextArea::WithinItsLine(const QRect& asked) const
     // more. A rect that holds one whole line and no more than that of the
     // lines beside it keeps to its line.
     constexpr int kBeyond = 2;
-    const QTextBlock block = cursorForPosition(asked.center()).block();
-    if (!block.isValid() || block.layout()->lineCount() != 1)
+    // The line at the rect's middle, found by its height alone (finding the
+    // character there would shape the line).
+    const int middle = asked.center().y();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = contentOffset().y();
+    for (; block.isValid() && top <= middle; block = block.next()) {
+        const qreal bottom = top + (block.isVisible() ? blockBoundingRect(block).height() : 0);
+        if (bottom > middle)
+            break;
+        top = bottom;
+    }
+    if (!block.isValid() || top > middle || block.layout()->lineCount() != 1)
         return asked;
     const QRect line = BlockRect(block).toAlignedRect();
     if (asked.top() > line.top() || asked.bottom() < line.bottom() || line.top() - asked.top() > kBeyond
@@ -373,7 +216,9 @@ bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QP
         painter.setClipRegion(QRegion(clip) - skipPlace, Qt::IntersectClip);
     }
     const int end = block.length() - 1 + int(preedit.size());
-    StretchPainter stretches(painter, layout, origin, area);
+    // While an input method composes, its text is in the layout and not in
+    // the block.
+    StretchPainter stretches(painter, layout, preedit.isEmpty() ? block.text() : QString(), origin, area);
     // Adds [from, to) less the ranges drawn otherwise.
     auto add = [&](int from, int to, const QColor& colour) {
         for (const Range& gap : merged) {

@@ -139,7 +139,7 @@ void LineNumberGutter::OnCaretMoved()
     caretBlock_ = block;
 }
 
-void LineNumberGutter::DrawNumber(QPainter& painter, int number, qreal right, qreal top)
+const std::optional<LineNumberGutter::DigitGlyphs>& LineNumberGutter::FaceDigits()
 {
     if (!digitGlyphsKnown_) {
         digitGlyphsKnown_ = true;
@@ -156,25 +156,33 @@ void LineNumberGutter::DrawNumber(QPainter& painter, int number, qreal right, qr
             digitGlyphs_ = digits;
         }
     }
-    const QString text = QString::number(number);
-    if (!digitGlyphs_) {
-        painter.drawText(QRectF(0, top, right, text_.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop, text);
-        return;
-    }
-    QList<quint32> glyphs(text.size());
-    QList<QPointF> positions(text.size());
+    return digitGlyphs_;
+}
+
+void LineNumberGutter::NumberGlyphs::Add(const DigitGlyphs& digits, int number, qreal right, qreal top)
+{
+    const qreal baseline = top + digits.font.ascent();
     qreal x = right;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const auto d = size_t(text[i].unicode() - u'0');
-        x -= digitGlyphs_->advances[d];
-        glyphs[i] = digitGlyphs_->glyphs[d];
-        positions[i] = QPointF(x, 0);
+    // Last digit first.
+    const qsizetype at = glyphs.size();
+    for (int n = number; n > 0 || glyphs.size() == at; n /= 10) {
+        const auto d = size_t(n % 10);
+        x -= digits.advances[d];
+        glyphs.insert(at, digits.glyphs[d]);
+        positions.insert(at, QPointF(x, baseline));
     }
+}
+
+void LineNumberGutter::NumberGlyphs::Draw(QPainter& painter, const DigitGlyphs& digits, const QColor& colour) const
+{
+    if (glyphs.isEmpty())
+        return;
     QGlyphRun run;
-    run.setRawFont(digitGlyphs_->font);
+    run.setRawFont(digits.font);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(0, top + digitGlyphs_->font.ascent()), run);
+    painter.setPen(colour);
+    painter.drawGlyphRun(QPointF(), run);
 }
 
 void LineNumberGutter::paintEvent(QPaintEvent* e)
@@ -188,6 +196,13 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const QRect area = e->rect();
     const QTextBlock first = text_.FirstVisibleBlock();
     paintedFirst_ = first.blockNumber();
+    const qreal right = width() - kPaddingRight;
+    // The numbers are drawn from glyphs found once per face, all of them in
+    // one draw, rather than laid out as text line by line; a face without
+    // all ten digits has its numbers laid out.
+    const bool glyphs = FaceDigits().has_value();
+    NumberGlyphs numbers;
+    NumberGlyphs caretNumber;
     // Each line's place is added up from the first one's.
     qreal top = text_.BlockRect(first).top();
     paintedTop_ = int(top);
@@ -204,8 +219,17 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
         const bool caret = blockNumber == caretBlock_;
         if (caret)
             painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));
-        painter.setPen(caret ? fore : number);
-        DrawNumber(painter, blockNumber + 1, width() - kPaddingRight, r.top());
+        if (glyphs) {
+            (caret ? caretNumber : numbers).Add(*digitGlyphs_, blockNumber + 1, right, r.top());
+        } else {
+            painter.setPen(caret ? fore : number);
+            painter.drawText(QRectF(0, r.top(), right, text_.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop,
+                             QString::number(blockNumber + 1));
+        }
+    }
+    if (glyphs) {
+        numbers.Draw(painter, *digitGlyphs_, number);
+        caretNumber.Draw(painter, *digitGlyphs_, fore);
     }
 }
 

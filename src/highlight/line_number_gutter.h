@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QList>
+#include <QPointF>
 #include <QRawFont>
 #include <QWidget>
 
 #include <array>
 #include <optional>
 
+class QPainter;
 class TextArea;
 
 // The line numbers at the left of the text area: one per line of the file
@@ -36,9 +39,6 @@ private:
     void OnUpdateRequest(const QRect& rect, int dy);
     void OnCaretMoved();
     void UpdateLine(int blockNumber);
-    // Draws a number right-aligned at `right`, from glyphs found once per
-    // face rather than laying the text out for every line.
-    void DrawNumber(QPainter& painter, int number, qreal right, qreal top);
 
     // The digits 0-9 of the text area's face: glyph and advance; none when
     // the face lacks one of them (then the numbers are laid out as text).
@@ -46,6 +46,15 @@ private:
         QRawFont font;
         std::array<quint32, 10> glyphs{};
         std::array<qreal, 10> advances{};
+    };
+    const std::optional<DigitGlyphs>& FaceDigits();
+    // The glyphs of numbers to be drawn in one colour.
+    struct NumberGlyphs {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        // Adds a number right-aligned at `right`.
+        void Add(const DigitGlyphs& digits, int number, qreal right, qreal top);
+        void Draw(QPainter& painter, const DigitGlyphs& digits, const QColor& colour) const;
     };
     std::optional<DigitGlyphs> digitGlyphs_;
     bool digitGlyphsKnown_ = false;

@@ -65,10 +65,12 @@ private slots:
     void drawnAsTheLayoutDraws();
     void partOfTheViewPaintedAlone();
     void drawingKeepsNoGlyphs();
+    void stretchesInTheirColours_data();
     void stretchesInTheirColours();
     void typedLineKeepsItsGlyphs();
     void schemeFollowsTheBackground();
     void lineNumbers();
+    void lineNumbersDrawn();
     void closingTags_data();
     void closingTags();
     void noCompletionWhileComposing();
@@ -321,7 +323,10 @@ void TestHighlight::drawnAsTheLayoutDraws()
     f.Start();
     TextArea& text = f.text1();
     f.SetDocument(QStringLiteral("<P CLASS=\"a\">段落 &amp; text</P>\r\n<A HREF=\"x.htm\">リンク</A> <B>強調</B>\r\n"
-                                 "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n<P DIR=\"rtl\">שלום <B>עולם</B></P>\r\n"));
+                                 "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n<P DIR=\"rtl\">שלום <B>עולם</B></P>\r\n"
+                                 // A tab, a combining mark and a character beyond 16 bits: no glyph
+                                 // for one character, one for two.
+                                 "\t<B>か\u3099け</B> \U00020BB7 <I>x</I>\r\n"));
     text.SetFocus();
     if (situation == QLatin1String("selection"))
         text.SetSelection(5, 40);
@@ -437,12 +442,24 @@ void TestHighlight::drawingKeepsNoGlyphs()
     QVERIFY2(coloured < plain + 20000 * 600, qPrintable(QStringLiteral("%1 + %2").arg(plain).arg(coloured)));
 }
 
+void TestHighlight::stretchesInTheirColours_data()
+{
+    QTest::addColumn<QString>("line");
+    // Each character has a glyph of its own (a tab none): glyphs go with
+    // their characters.
+    QTest::newRow("one glyph each") << QStringLiteral("<B CLASS=\"k\">HHHH</B>");
+    QTest::newRow("after a tab") << QStringLiteral("\t<B CLASS=\"k\">HHHH</B>");
+    // Two characters make one glyph: glyphs go with the places of their
+    // characters.
+    QTest::newRow("after a combining mark") << QStringLiteral("か\u3099 <B CLASS=\"k\">HHHH</B>");
+}
+
 void TestHighlight::stretchesInTheirColours()
 {
+    QFETCH(QString, line);
     EditorFixture f;
     f.Start();
     TextArea& text = f.text1();
-    const QString line = QStringLiteral("<B CLASS=\"k\">HHHH</B>");
     f.SetDocument(line + QStringLiteral("\r\n"));
     const QImage image = Shown(text);
     const QTextBlock block = text.document()->firstBlock();
@@ -455,7 +472,7 @@ void TestHighlight::stretchesInTheirColours()
     // text in the text colour.
     const Highlighter& colours = Source(f).Colours();
     for (int i = 0; i < line.size(); ++i) {
-        if (line[i] == u' ')
+        if (line[i].isSpace() || line[i].unicode() > 0x7F)
             continue;
         const HtmlClass cls = colours.ClassAt(i);
         const QColor expected = cls == HtmlClass::Plain ? text.ForeColor() : scheme.Of(cls);
@@ -563,6 +580,62 @@ void TestHighlight::lineNumbers()
     f.Trigger(QStringLiteral("行番号"));
     QVERIFY(!gutter.isVisible());
     QCOMPARE(f.text1().viewport()->x(), f.text1().contentsRect().left());
+}
+
+// The pixels of an image that stand out from its first pixel by more than
+// half of what stands out most, as a mask cut to their bounds.
+QImage Ink(const QImage& image)
+{
+    const QRgb back = image.pixel(0, 0);
+    auto difference = [&](QRgb p) {
+        return qMax(qMax(qAbs(qRed(p) - qRed(back)), qAbs(qGreen(p) - qGreen(back))), qAbs(qBlue(p) - qBlue(back)));
+    };
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = qMax(most, difference(image.pixel(x, y)));
+    QImage mask(image.size(), QImage::Format_Mono);
+    mask.fill(0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (most > 0 && difference(image.pixel(x, y)) * 2 > most) {
+                mask.setPixel(x, y, 1);
+                bounds |= QRect(x, y, 1, 1);
+            }
+    return mask.copy(bounds);
+}
+
+void TestHighlight::lineNumbersDrawn()
+{
+    // Each line's number shows the digits that its text would show, the
+    // caret's line among them.
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    f.SetDocument(ManyLines(200), 0);
+    text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(11)));
+    LineNumberGutter& gutter = Source(f).Gutter();
+    const QImage shown = gutter.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int number : {1, 9, 10, 12, 13, 21}) {
+        const QRectF line = text.BlockRect(text.document()->findBlockByNumber(number - 1));
+        const QRect row(0, int(line.top()) + 1, gutter.width(), int(line.height()) - 2);
+        QImage expected(row.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setFont(text.font());
+        painter.drawText(QRectF(0, -1, row.width() - 8, line.height()), Qt::AlignRight | Qt::AlignTop, QString::number(number));
+        painter.end();
+        const QImage want = Ink(expected);
+        const QImage got = Ink(shown.copy(row));
+        QCOMPARE(got.size(), want.size());
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                differing += want.pixelIndex(x, y) != got.pixelIndex(x, y);
+        // Edge pixels of the strokes may fall either way.
+        QVERIFY2(differing * 5 <= want.width() * want.height(), qPrintable(QStringLiteral("%1: %2").arg(number).arg(differing)));
+    }
 }
 
 void TestHighlight::closingTags_data()

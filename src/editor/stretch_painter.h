@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+#include <QTextLine>
+
+#include <vector>
+
+class QPainter;
+class QRegion;
+class QTextLayout;
+
+// Draws stretches of a layout's text in colours of their own, from the
+// glyphs the layout shaped for its lines: a colour never makes a line be laid
+// out or shaped in pieces. Only glyphs that can reach the area painted are
+// drawn; text in no stretch is left to other drawing. A line's glyphs are
+// taken once and sorted into the stretches, and each font and colour of a
+// line is one draw.
+class StretchPainter {
+public:
+    // `text` is the layout's text, or null where that is not known.
+    StretchPainter(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
+                   const QRegion& area);
+
+    // The layout's characters [from, to) in `colour`; stretches come in
+    // ascending order.
+    void Add(int from, int to, const QColor& colour);
+    void Draw();
+
+private:
+    struct ShownLine {
+        QTextLine line;
+        int from;  // the characters of the line taken
+        int to;
+        qreal left;  // where glyphs can reach the area, from the origin
+        qreal right;
+    };
+    struct Stretch {
+        int from;
+        int to;
+        int colour;  // index into colours_
+    };
+
+    void DrawLine(const ShownLine& shown);
+    // Sort the glyphs of `runs` into colours (glyphColours_).
+    bool ColourByCharacter(const QList<QGlyphRun>& runs, const ShownLine& shown);
+    void ColourByPlace(const QList<QGlyphRun>& runs, const ShownLine& shown);
+    void DrawRuns(const QList<QGlyphRun>& runs);
+    static bool Reaches(const ShownLine& shown, qreal x) { return x >= shown.left && x <= shown.right; }
+    int FontOf(const QGlyphRun& run);
+
+    QPainter& painter_;
+    const QPointF origin_;
+    const QString text_;
+    std::vector<ShownLine> lines_;
+    std::vector<QColor> colours_;
+    std::vector<Stretch> stretches_;
+    // The colour (index into colours_) of each glyph of a line, -1 for none.
+    std::vector<int> glyphColours_;
+    // The glyphs of a line by font and colour.
+    struct Font {
+        QRawFont font;
+        QGlyphRun::GlyphRunFlags flags;
+    };
+    std::vector<Font> fonts_;
+    struct Piece {
+        int font;  // index into fonts_
+        int colour;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    Piece& PieceOf(int font, int colour);
+    std::vector<Piece> pieces_;
+};
