@@ -65,11 +65,12 @@ Session& NewSession(bool on)
     return *session;
 }
 
-// One shown editor per document, with the switches as asked.
-Session& EditorWith(int lines, bool lf, bool on)
+// One shown editor per document (or more, told apart by `copy`), with the
+// switches as asked.
+Session& EditorWith(int lines, bool lf, bool on, int copy = 0)
 {
-    static auto& sessions = *new std::map<std::tuple<int, bool>, std::unique_ptr<Session>>;
-    auto& s = sessions[{lines, lf}];
+    static auto& sessions = *new std::map<std::tuple<int, bool, int>, std::unique_ptr<Session>>;
+    auto& s = sessions[{lines, lf, copy}];
     if (!s) {
         s = std::make_unique<Session>();
         s->app = std::make_unique<Application>(s->platform, QString());
@@ -200,36 +201,24 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Scrolling to the end with colours off and on in turn, each scroll timed
-// alone: the machine's speed drifts by tens of percent from run to run, and
-// two figures taken milliseconds apart share it. Reports the median of each
-// and the median of the pairs' ratios.
-void ScrollToEndInTurn(benchmark::State& state)
+// Colours off and on in turn, each timed alone: the machine's speed drifts
+// by tens of percent from run to run, and two figures taken a moment apart
+// share it. `once(on)` does one timed step and returns its milliseconds.
+// Reports the median of each and the median of the pairs' ratios.
+template <typename Once>
+void InTurn(benchmark::State& state, Once once)
 {
-    const int lines = int(state.range(0));
-    const bool lf = state.range(1);
-    const QString document = Document(lines, lf);
-    Session& s = NewSession(false);
     std::vector<double> ms[2];
     std::vector<double> ratios;
     bool onFirst = false;
     for (auto _ : state) {
-        double total = 0;
         // Which goes first changes each time: the first finds the heap as
         // the other left it.
         onFirst = !onFirst;
+        double total = 0;
         for (const bool on : {onFirst, !onFirst}) {
-            Switch(s, on);
-            s.Text().SetText(document);
-            s.Text().viewport()->repaint();
-            QElapsedTimer timer;
-            timer.start();
-            QScrollBar* bar = s.Text().verticalScrollBar();
-            bar->setValue(bar->maximum());
-            s.Text().viewport()->repaint();
-            const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-            ms[on].push_back(elapsed);
-            total += elapsed;
+            ms[on].push_back(once(on));
+            total += ms[on].back();
         }
         ratios.push_back(ms[1].back() / ms[0].back());
         state.SetIterationTime(total / 1000);
@@ -237,6 +226,74 @@ void ScrollToEndInTurn(benchmark::State& state)
     state.counters["off_ms"] = Median(ms[0]);
     state.counters["on_ms"] = Median(ms[1]);
     state.counters["on_per_off"] = Median(ratios);
+}
+
+double MsSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+void OpenInTurn(benchmark::State& state)
+{
+    const QString document = Document(int(state.range(0)), state.range(1));
+    Session& s = NewSession(false);
+    InTurn(state, [&](bool on) {
+        Switch(s, on);
+        s.Text().SetText(QString());
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        s.Text().SetText(document);
+        s.Text().viewport()->repaint();
+        return MsSince(timer);
+    });
+}
+
+// Two editors on one document, one with colours off and one on.
+void TypeAndEraseInTurn(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    const bool lf = state.range(1);
+    const int where = int(state.range(2));
+    TextArea* editors[2];
+    for (const bool on : {false, true}) {
+        TextArea& text = EditorWith(lines, lf, on, on).Text();
+        const int blocks = text.document()->blockCount();
+        const int line = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2;
+        text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+        editors[on] = &text;
+    }
+    InTurn(state, [&](bool on) {
+        TextArea& text = *editors[on];
+        text.SetFocus();
+        QApplication::processEvents();
+        text.viewport()->repaint();
+        // Posted events only (the repaint among them): the timers of the
+        // other editors in the process are not the keys' cost.
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&text, &press);
+        QApplication::sendPostedEvents();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&text, &erase);
+        QApplication::sendPostedEvents();
+        return MsSince(timer);
+    });
+}
+
+void ScrollToEndInTurn(benchmark::State& state)
+{
+    const QString document = Document(int(state.range(0)), state.range(1));
+    Session& s = NewSession(false);
+    InTurn(state, [&](bool on) {
+        Switch(s, on);
+        s.Text().SetText(document);
+        s.Text().viewport()->repaint();
+        QElapsedTimer timer;
+        timer.start();
+        QScrollBar* bar = s.Text().verticalScrollBar();
+        bar->setValue(bar->maximum());
+        s.Text().viewport()->repaint();
+        return MsSince(timer);
+    });
 }
 
 void Sizes(benchmark::internal::Benchmark* b, bool typing)
@@ -291,10 +348,27 @@ BENCHMARK(ScrollToEnd)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// Off and on in turn; POMURO_BENCH_ITER sets the number of pairs.
+int PairsOr(int pairs)
+{
+    return qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : pairs;
+}
+BENCHMARK(OpenInTurn)
+    ->ArgNames({"lines", "lf"})
+    ->ArgsProduct({{4000, 400000}, {0, 1}})
+    ->Iterations(PairsOr(15))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeAndEraseInTurn)
+    ->ArgNames({"lines", "lf", "where"})
+    ->ArgsProduct({{4000, 400000}, {0, 1}, {0, 1, 2}})
+    ->Iterations(PairsOr(200))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollToEndInTurn)
     ->ArgNames({"lines", "lf"})
     ->ArgsProduct({{4000, 400000}, {0, 1}})
-    ->Iterations(qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 9)
+    ->Iterations(PairsOr(31))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
