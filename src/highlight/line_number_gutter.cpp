@@ -9,6 +9,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -159,30 +160,45 @@ const std::optional<LineNumberGutter::DigitGlyphs>& LineNumberGutter::FaceDigits
     return digitGlyphs_;
 }
 
-void LineNumberGutter::NumberGlyphs::Add(const DigitGlyphs& digits, int number, qreal right, qreal top)
+void LineNumberGutter::DrawNumber(QPainter& painter, DigitImages& images, const QColor& colour, int number,
+                                  qreal right, qreal top)
 {
-    const qreal baseline = top + digits.font.ascent();
-    qreal x = right;
-    // Last digit first.
-    const qsizetype at = glyphs.size();
-    for (int n = number; n > 0 || glyphs.size() == at; n /= 10) {
-        const auto d = size_t(n % 10);
-        x -= digits.advances[d];
-        glyphs.insert(at, digits.glyphs[d]);
-        positions.insert(at, QPointF(x, baseline));
+    const DigitGlyphs& digits = *digitGlyphs_;
+    const qreal ratio = devicePixelRatioF();
+    if (images.colour != colour || images.ratio != ratio) {
+        images.colour = colour;
+        images.ratio = ratio;
+        images.images = {};
     }
-}
-
-void LineNumberGutter::NumberGlyphs::Draw(QPainter& painter, const DigitGlyphs& digits, const QColor& colour) const
-{
-    if (glyphs.isEmpty())
-        return;
-    QGlyphRun run;
-    run.setRawFont(digits.font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter.setPen(colour);
-    painter.drawGlyphRun(QPointF(), run);
+    // Room beside the digit's advance for strokes that reach beyond it.
+    constexpr int kMargin = 2;
+    qreal x = right;
+    for (int n = number; x == right || n > 0; n /= 10) {
+        const int d = n % 10;
+        x -= digits.advances[size_t(d)];
+        qreal whole = std::floor(x);
+        int quarter = int(std::lround((x - whole) * 4));
+        if (quarter == 4) {
+            whole += 1;
+            quarter = 0;
+        }
+        QImage& image = images.images[size_t(d * 4 + quarter)];
+        if (image.isNull()) {
+            const QSizeF size(std::ceil(digits.advances[size_t(d)]) + 2 * kMargin + 1,
+                              std::ceil(digits.font.ascent() + digits.font.descent()) + 1);
+            image = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter digit(&image);
+            digit.setPen(colour);
+            QGlyphRun run;
+            run.setRawFont(digits.font);
+            run.setGlyphIndexes({digits.glyphs[size_t(d)]});
+            run.setPositions({QPointF(kMargin + quarter / 4.0, digits.font.ascent())});
+            digit.drawGlyphRun(QPointF(), run);
+        }
+        painter.drawImage(QPointF(whole - kMargin, top), image);
+    }
 }
 
 void LineNumberGutter::paintEvent(QPaintEvent* e)
@@ -197,12 +213,10 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     const QTextBlock first = text_.FirstVisibleBlock();
     paintedFirst_ = first.blockNumber();
     const qreal right = width() - kPaddingRight;
-    // The numbers are drawn from glyphs found once per face, all of them in
-    // one draw, rather than laid out as text line by line; a face without
-    // all ten digits has its numbers laid out.
+    // The numbers are drawn from the face's digits rather than laid out as
+    // text line by line; a face without all ten digits has its numbers laid
+    // out.
     const bool glyphs = FaceDigits().has_value();
-    NumberGlyphs numbers;
-    NumberGlyphs caretNumber;
     // Each line's place is added up from the first one's.
     qreal top = text_.BlockRect(first).top();
     paintedTop_ = int(top);
@@ -220,16 +234,12 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
         if (caret)
             painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));
         if (glyphs) {
-            (caret ? caretNumber : numbers).Add(*digitGlyphs_, blockNumber + 1, right, r.top());
+            DrawNumber(painter, digitImages_[caret], caret ? fore : number, blockNumber + 1, right, r.top());
         } else {
             painter.setPen(caret ? fore : number);
             painter.drawText(QRectF(0, r.top(), right, text_.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop,
                              QString::number(blockNumber + 1));
         }
-    }
-    if (glyphs) {
-        numbers.Draw(painter, *digitGlyphs_, number);
-        caretNumber.Draw(painter, *digitGlyphs_, fore);
     }
 }
 
@@ -242,6 +252,7 @@ bool LineNumberGutter::eventFilter(QObject* watched, QEvent* e)
         switch (e->type()) {
         case QEvent::FontChange:
             digitGlyphsKnown_ = false;
+            digitImages_ = {};
             if (shown_) {
                 text_.SetLeftMargin(WidthForDigits());
                 Place();

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QGlyphRun>
-#include <QList>
-#include <QPointF>
+#include <QColor>
+#include <QImage>
 #include <QRawFont>
 #include <QWidget>
 
@@ -48,16 +47,20 @@ private:
         std::array<qreal, 10> advances{};
     };
     const std::optional<DigitGlyphs>& FaceDigits();
-    // The glyphs of numbers to be drawn in one colour.
-    struct NumberGlyphs {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        // Adds a number right-aligned at `right`.
-        void Add(const DigitGlyphs& digits, int number, qreal right, qreal top);
-        void Draw(QPainter& painter, const DigitGlyphs& digits, const QColor& colour) const;
-    };
     std::optional<DigitGlyphs> digitGlyphs_;
     bool digitGlyphsKnown_ = false;
+
+    // The digits in one colour, each drawn once at every quarter of a pixel
+    // it may stand at: a blit costs a fraction of drawing a glyph, and a
+    // jump draws every number of the view.
+    struct DigitImages {
+        QColor colour;
+        qreal ratio = 0;  // device pixels per pixel
+        std::array<QImage, 40> images;  // digit * 4 + quarter
+    };
+    std::array<DigitImages, 2> digitImages_;  // other lines', the caret line's
+    // Draws a number right-aligned at `right` from the digit images.
+    void DrawNumber(QPainter& painter, DigitImages& images, const QColor& colour, int number, qreal right, qreal top);
 
     TextArea& text_;
     // The text area's viewport, kept so that events the viewport sends while the

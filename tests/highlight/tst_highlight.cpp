@@ -628,12 +628,14 @@ void TestHighlight::lineNumbersDrawn()
         painter.end();
         const QImage want = Ink(expected);
         const QImage got = Ink(shown.copy(row));
-        QCOMPARE(got.size(), want.size());
+        // Edge pixels of the strokes may fall either way; the inks are
+        // compared from their right edges.
+        QVERIFY2(qAbs(got.width() - want.width()) <= 1 && qAbs(got.height() - want.height()) <= 1,
+                 qPrintable(QStringLiteral("%1: %2x%3").arg(number).arg(got.width()).arg(got.height())));
         int differing = 0;
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                differing += want.pixelIndex(x, y) != got.pixelIndex(x, y);
-        // Edge pixels of the strokes may fall either way.
+        for (int y = 0; y < qMin(want.height(), got.height()); ++y)
+            for (int x = 1; x <= qMin(want.width(), got.width()); ++x)
+                differing += want.pixelIndex(want.width() - x, y) != got.pixelIndex(got.width() - x, y);
         QVERIFY2(differing * 5 <= want.width() * want.height(), qPrintable(QStringLiteral("%1: %2").arg(number).arg(differing)));
     }
 }
