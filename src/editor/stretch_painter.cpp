@@ -26,10 +26,16 @@ bool OneGlyphEach(QChar c)
 
 }  // namespace
 
-StretchPainter::StretchPainter(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
-                               const QRegion& area)
-    : painter_(painter), origin_(origin), text_(text)
+void StretchPainter::Start(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
+                           const QRegion& area)
 {
+    painter_ = &painter;
+    origin_ = origin;
+    text_ = text;
+    lines_.clear();
+    colours_.clear();
+    stretches_.clear();
+    fonts_.clear();
     const QRect bounds = area.boundingRect();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -88,9 +94,9 @@ void StretchPainter::DrawLine(const ShownLine& shown)
             const int to = qMin(stretch.to, shown.to);
             if (from >= to)
                 continue;
-            painter_.setPen(colours_[stretch.colour]);
+            painter_->setPen(colours_[stretch.colour]);
             for (const QGlyphRun& run : line.glyphRuns(from, to - from))
-                painter_.drawGlyphRun(origin_, run);
+                painter_->drawGlyphRun(origin_, run);
         }
         return;
     }
@@ -195,14 +201,17 @@ void StretchPainter::DrawRuns(const QList<QGlyphRun>& runs)
         first += glyphs.size();
         const QList<QPointF> positions = run.positions();
         int font = -1;
+        size_t piece = 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             if (colourOf[i] < 0)
                 continue;
             if (font < 0)
                 font = FontOf(run);
-            Piece& piece = PieceOf(font, colourOf[i]);
-            piece.glyphs.append(glyphs[i]);
-            piece.positions.append(positions[i]);
+            // Neighbouring glyphs mostly share their piece.
+            if (i == 0 || colourOf[i] != colourOf[i - 1] || piece >= pieces_.size())
+                piece = PieceOf(font, colourOf[i]);
+            pieces_[piece].glyphs.append(glyphs[i]);
+            pieces_[piece].positions.append(positions[i]);
         }
     }
     for (Piece& piece : pieces_) {
@@ -214,8 +223,8 @@ void StretchPainter::DrawRuns(const QList<QGlyphRun>& runs)
             run.setFlags(fonts_[size_t(piece.font)].flags);
             run.setGlyphIndexes(piece.glyphs);
             run.setPositions(piece.positions);
-            painter_.setPen(colours_[size_t(piece.colour)]);
-            painter_.drawGlyphRun(origin_, run);
+            painter_->setPen(colours_[size_t(piece.colour)]);
+            painter_->drawGlyphRun(origin_, run);
         }
         // Emptied, not freed, for the next line.
         piece.glyphs.resize(0);
@@ -233,11 +242,11 @@ int StretchPainter::FontOf(const QGlyphRun& run)
     return int(fonts_.size() - 1);
 }
 
-StretchPainter::Piece& StretchPainter::PieceOf(int font, int colour)
+size_t StretchPainter::PieceOf(int font, int colour)
 {
-    for (Piece& piece : pieces_)
-        if (piece.font == font && piece.colour == colour)
-            return piece;
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        if (pieces_[i].font == font && pieces_[i].colour == colour)
+            return i;
     pieces_.push_back({font, colour, {}, {}});
-    return pieces_.back();
+    return pieces_.size() - 1;
 }

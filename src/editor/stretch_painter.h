@@ -19,12 +19,14 @@ class QTextLayout;
 // out or shaped in pieces. Only glyphs that can reach the area painted are
 // drawn; text in no stretch is left to other drawing. A line's glyphs are
 // taken once and sorted into the stretches, and each font and colour of a
-// line is one draw.
+// line is one draw. One painter serves line after line and keeps its
+// buffers.
 class StretchPainter {
 public:
-    // `text` is the layout's text, or null where that is not known.
-    StretchPainter(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
-                   const QRegion& area);
+    // Begins a layout's drawing; `text` is the layout's text, or null where
+    // that is not known.
+    void Start(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
+               const QRegion& area);
 
     // The layout's characters [from, to) in `colour`; stretches come in
     // ascending order.
@@ -53,9 +55,9 @@ private:
     static bool Reaches(const ShownLine& shown, qreal x) { return x >= shown.left && x <= shown.right; }
     int FontOf(const QGlyphRun& run);
 
-    QPainter& painter_;
-    const QPointF origin_;
-    const QString text_;
+    QPainter* painter_ = nullptr;
+    QPointF origin_;
+    QString text_;
     std::vector<ShownLine> lines_;
     std::vector<QColor> colours_;
     std::vector<Stretch> stretches_;
@@ -73,6 +75,8 @@ private:
         QList<quint32> glyphs;
         QList<QPointF> positions;
     };
-    Piece& PieceOf(int font, int colour);
+    // A piece with its lists emptied waits, with their room, for a line
+    // with that font and colour.
+    size_t PieceOf(int font, int colour);
     std::vector<Piece> pieces_;
 };

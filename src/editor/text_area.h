@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/text_model.h"
+#include "editor/stretch_painter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -189,4 +190,6 @@ private:
                       const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const;
 
     std::vector<QColor> runColours_;
+    // Draws coloured lines; kept from line to line for its buffers' room.
+    mutable StretchPainter stretchPainter_;
 };

@@ -3,7 +3,6 @@
 // stretch from that same layout, each stretch's glyphs in its colour, so
 // colours never make a line be laid out or shaped in pieces.
 #include "editor/block_data.h"
-#include "editor/stretch_painter.h"
 #include "editor/text_area.h"
 
 #include <QPainter>
@@ -218,7 +217,8 @@ bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QP
     const int end = block.length() - 1 + int(preedit.size());
     // While an input method composes, its text is in the layout and not in
     // the block.
-    StretchPainter stretches(painter, layout, preedit.isEmpty() ? block.text() : QString(), origin, area);
+    StretchPainter& stretches = stretchPainter_;
+    stretches.Start(painter, layout, preedit.isEmpty() ? block.text() : QString(), origin, area);
     // Adds [from, to) less the ranges drawn otherwise.
     auto add = [&](int from, int to, const QColor& colour) {
         for (const Range& gap : merged) {
