@@ -127,6 +127,18 @@ void TypeCharacter(benchmark::State& state)
     }
 }
 
+// A character typed and erased again, the events of each key delivered by
+// `deliver`.
+void TypeAndEraseOnce(TextArea& text, void (*deliver)())
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&text, &press);
+    deliver();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&text, &erase);
+    deliver();
+}
+
 // Keys only, with no caret jump between them: a character typed and erased
 // again on one line, both keys timed with their repaints. A profiler sees
 // nothing but the per-key path here.
@@ -143,14 +155,8 @@ void TypeAndErase(benchmark::State& state)
     text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
     QApplication::processEvents();
     text.viewport()->repaint();
-    for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(&text, &press);
-        QApplication::processEvents();
-        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(&text, &erase);
-        QApplication::processEvents();
-    }
+    for (auto _ : state)
+        TypeAndEraseOnce(text, [] { QApplication::processEvents(); });
 }
 
 // What is left to do after a document is set until the states of all its
@@ -269,12 +275,7 @@ void TypeAndEraseInTurn(benchmark::State& state)
         // other editors in the process are not the keys' cost.
         QElapsedTimer timer;
         timer.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(&text, &press);
-        QApplication::sendPostedEvents();
-        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QApplication::sendEvent(&text, &erase);
-        QApplication::sendPostedEvents();
+        TypeAndEraseOnce(text, [] { QApplication::sendPostedEvents(); });
         return MsSince(timer);
     });
 }
