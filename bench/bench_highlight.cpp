@@ -159,6 +159,33 @@ void TypeAndErase(benchmark::State& state)
         TypeAndEraseOnce(text, [] { QApplication::processEvents(); });
 }
 
+// "<!--" typed at the top of the document, which makes every later line a
+// comment's, and erased again, which makes them tags again: eight keys, each
+// with its repaint (posted events only, as a key's own work; the background
+// pass that comes by later runs on timers). Only the lines shown are scanned
+// again, so each key costs what any key costs.
+void CommentAtTheTop(benchmark::State& state)
+{
+    TextArea& text = EditorWith(int(state.range(0)), state.range(1), true).Text();
+    text.SetFocus();
+    text.setTextCursor(QTextCursor(text.document()->firstBlock()));
+    QApplication::processEvents();
+    text.viewport()->repaint();
+    for (auto _ : state) {
+        for (const QChar c : QStringLiteral("<!--")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&text, &press);
+            QApplication::sendPostedEvents();
+        }
+        for (int i = 0; i < 4; ++i) {
+            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(&text, &erase);
+            QApplication::sendPostedEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+
 // What is left to do after a document is set until the states of all its
 // lines are known: for a large one nothing (it was scanned on a thread of
 // its own while it went in), for a smaller one the pass that runs in idle
@@ -332,6 +359,12 @@ BENCHMARK(TypeAndErase)
     })
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(CommentAtTheTop)
+    ->ArgNames({"lines", "lf"})
+    ->ArgsProduct({{4000, 400000}, {0, 1}})
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BackgroundPass)
     ->ArgNames({"lines", "lf"})
     ->Args({4000, 0})

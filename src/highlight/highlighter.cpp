@@ -15,6 +15,7 @@ Highlighter::Highlighter(TextArea& text, HtmlStates& states, QObject* parent)
     viewport_->installEventFilter(this);
     text_.installEventFilter(this);
     connect(&states_, &HtmlStates::advanced, this, &Highlighter::OnAdvanced);
+    connect(&states_, &HtmlStates::linesBelowChanged, this, &Highlighter::OnLinesBelowChanged);
 }
 
 void Highlighter::SetEnabled(bool on)
@@ -86,6 +87,33 @@ void Highlighter::OnAdvanced(int knownBlocks)
     if (guessedUpTo_ >= 0 && knownBlocks > guessedUpTo_) {
         guessedUpTo_ = -1;
         text_.viewport()->update();
+    }
+}
+
+void Highlighter::OnLinesBelowChanged(int blockNumber)
+{
+    // Their colours are made again when they are painted: the lines shown
+    // below the edited one are painted again.
+    if (!enabled_)
+        return;
+    QWidget& view = *text_.viewport();
+    QTextBlock block = text_.FirstVisibleBlock();
+    if (!block.isValid())
+        return;
+    if (blockNumber < block.blockNumber()) {
+        view.update();
+        return;
+    }
+    // From the first line shown down to the edited one, if it is shown.
+    qreal top = text_.BlockRect(block).top();
+    for (; block.isValid() && top < view.height(); block = block.next()) {
+        if (block.isVisible())
+            top += text_.BlockHeight(block);
+        if (block.blockNumber() == blockNumber) {
+            if (top < view.height())
+                view.update(0, int(top), view.width(), view.height() - int(top));
+            return;
+        }
     }
 }
 

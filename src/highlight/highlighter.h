@@ -40,6 +40,7 @@ private:
     void Colour(const QTextBlock& block, quint32 entry);
     void UpdateScheme();
     void OnAdvanced(int knownBlocks);
+    void OnLinesBelowChanged(int blockNumber);
 
     TextArea& text_;
     // The text area's viewport, kept so that events the viewport sends while the

@@ -163,15 +163,23 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
         const bool hadData = first.userData() != nullptr;
         BlockData* data = DataOf(first);
         const bool wasValid = hadData ? data->highlightValid : firstNumber < known_;
+        const HtmlState oldEntry = data->highlightEntry;
         const HtmlState oldExit = data->highlightExit;
         data->highlightValid = false;
         data->highlightColoured = false;
+        bool exitKept = false;
         if (firstNumber <= known_) {
             const HtmlState entry = firstNumber == 0 ? kHtmlTextState : ExitOf(first.previous());
             const HtmlState exit = Scan(first, entry, nullptr);
-            if (!(wasValid && exit == oldExit) && known_ > firstNumber + 1)
+            exitKept = wasValid && exit == oldExit;
+            if (!exitKept && known_ > firstNumber + 1)
                 known_ = firstNumber + 1;
+        } else if (wasValid) {
+            // A line shown from a guess: from the entry it was shown with.
+            exitKept = Scan(first, oldEntry, nullptr) == oldExit;
         }
+        if (!exitKept)
+            emit linesBelowChanged(firstNumber);
     } else if (seed_ && !seedAwaitsFill_ && seed_->Finished() && seed_->LineCount() == blockCount_) {
         // The whole new text, and its states are ready: taken below, which
         // sets every line anew.
@@ -185,6 +193,7 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
                 break;
         }
         known_ = qMin(known_, firstNumber);
+        emit linesBelowChanged(firstNumber);
     }
     known_ = qMin(known_, blockCount_);
     if (seed_ && seed_->Finished())

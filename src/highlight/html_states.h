@@ -55,6 +55,9 @@ public:
 signals:
     // The background pass made the lines before this block number known.
     void advanced(int knownBlocks);
+    // An edit changed (or may have changed) the states the lines after this
+    // block start in: what they show changes with them.
+    void linesBelowChanged(int blockNumber);
 
 private:
     void OnContentsChange(int from, int removed, int added);

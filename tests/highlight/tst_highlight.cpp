@@ -35,6 +35,14 @@ HtmlClass ShownClass(EditorFixture& f, qsizetype documentPosition)
     return Source(f).Colours().ClassAt(f.text1().ToWidgetPosition(documentPosition));
 }
 
+// The class shown at a place after the repaints that have been asked for,
+// and no others.
+HtmlClass PaintedClass(EditorFixture& f, qsizetype documentPosition)
+{
+    QApplication::processEvents();
+    return Source(f).Colours().ClassAt(f.text1().ToWidgetPosition(documentPosition));
+}
+
 // A document of `lines` CR LF lines of ordinary tagged text.
 QString ManyLines(int lines)
 {
@@ -174,7 +182,7 @@ void TestHighlight::editsThatChangeEveryLaterLine()
     auto lineStart = [&](int line) {
         return text.ToDocumentPosition(text.document()->findBlockByNumber(line).position());
     };
-    QCOMPARE(ShownClass(f, lineStart(20)), HtmlClass::Comment);
+    QCOMPARE(PaintedClass(f, lineStart(20)), HtmlClass::Comment);
     QVERIFY(states.KnownBlocks() < 10000);
 
     // At the end, once the background pass came by, everything is comment.
@@ -188,7 +196,7 @@ void TestHighlight::editsThatChangeEveryLaterLine()
     text.SetSelStart(4);
     Type(text, QStringLiteral("-->"));
     QVERIFY(states.KnownBlocks() < 10000);
-    QCOMPARE(ShownClass(f, lineStart(20) + 1), HtmlClass::TagName);
+    QCOMPARE(PaintedClass(f, lineStart(20) + 1), HtmlClass::TagName);
     QTRY_COMPARE(states.KnownBlocks(), text.document()->blockCount());
     text.verticalScrollBar()->setValue(text.verticalScrollBar()->maximum());
     QCOMPARE(ShownClass(f, text.Text().lastIndexOf(QStringLiteral("<B>")) + 1), HtmlClass::TagName);
