@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Characters that always shape to one glyph each, in logical order:
-// printable ASCII, Latin-1, common punctuation and symbols, kana, CJK
-// ideographs and full- and half-width forms. Not tabs, controls,
-// invisible format characters, combining marks or surrogates.
 bool OneGlyphEach(QChar c)
 {
     const char16_t u = c.unicode();
@@ -20,11 +14,10 @@ bool OneGlyphEach(QChar c)
     if (u < 0x3000)
         return (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E) || (u >= 0x2100 && u <= 0x27BF);
     if (u < 0xA000)
-        return u != 0x3099 && u != 0x309A && (u <= 0x30FF || u >= 0x3400) && !(u >= 0x3100 && u < 0x3400);
-    return u >= 0xFF01 && u <= 0xFFEF;
+        return !(u >= 0x302A && u <= 0x302F) && u != 0x3099 && u != 0x309A;
+    return (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE6F)
+           || (u >= 0xFF01 && u <= 0xFFEF);
 }
-
-}  // namespace
 
 void StretchPainter::Start(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
                            const QRegion& area)

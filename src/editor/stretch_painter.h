@@ -14,6 +14,13 @@ class QPainter;
 class QRegion;
 class QTextLayout;
 
+// Characters that always shape to one glyph each, left to right in their
+// order: printable ASCII, Latin-1, common punctuation and symbols, kana,
+// CJK ideographs (compatibility ones too), enclosed and squared CJK forms,
+// Hangul syllables, and full- and half-width forms. Not tabs, controls,
+// invisible format characters, combining marks or surrogates.
+bool OneGlyphEach(QChar c);
+
 // Draws stretches of a layout's text in colours of their own, from the
 // glyphs the layout shaped for its lines: a colour never makes a line be laid
 // out or shaped in pieces. Only glyphs that can reach the area painted are

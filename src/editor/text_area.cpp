@@ -61,6 +61,7 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::TrackChange);
+    connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteEdit);
     // The text area fills what it paints itself (paintEvent), so that rows it
     // leaves out keep what they show.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/text_model.h"
+#include "editor/block_data.h"
 #include "editor/stretch_painter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -192,4 +193,21 @@ private:
     std::vector<QColor> runColours_;
     // Draws coloured lines; kept from line to line for its buffers' room.
     mutable StretchPainter stretchPainter_;
+
+    // A typed line is repainted from where it changed, not whole: at the end
+    // of a line that is a glyph or two. The edits within one line since the
+    // last paint (NoteEdit) and what the caret's line showed then.
+    struct LineEdit {
+        int block = -1;
+        int position = 0;  // the first one, within the line
+        bool untrimmed = false;  // more than one line, or none known
+    };
+    void NoteEdit(int position, int removed, int added);
+    QRect FromTheEdit(const QRect& asked) const;
+    void NotePainted();
+    std::vector<std::pair<int, int>> SelectedRanges() const;
+    LineEdit pendingEdit_;
+    int paintedLine_ = -1;
+    std::vector<ColouredRun> paintedRuns_;
+    std::vector<std::pair<int, int>> paintedSelections_;
 };

@@ -11,6 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -68,12 +70,96 @@ void TextArea::paintEvent(QPaintEvent* e)
     for (const QRect& r : asked)
         if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
             painted += WithinItsLine(r);
-    if (painted.isEmpty())
+    if (painted.rectCount() == 1)
+        painted = FromTheEdit(painted.boundingRect());
+    if (!painted.isEmpty()) {
+        QPainter painter(viewport());
+        for (const QRect& r : painted)
+            painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
+        PaintLines(painter, painted);
+    }
+    NotePainted();
+}
+
+void TextArea::NoteEdit(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    const QTextBlock block = document()->findBlock(position);
+    if (pendingEdit_.untrimmed)
         return;
-    QPainter painter(viewport());
-    for (const QRect& r : painted)
-        painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
-    PaintLines(painter, painted);
+    if (!block.isValid() || block != document()->findBlock(position + added)
+        || (pendingEdit_.block >= 0 && pendingEdit_.block != block.blockNumber())) {
+        pendingEdit_.untrimmed = true;
+        return;
+    }
+    const int at = position - block.position();
+    pendingEdit_.position = pendingEdit_.block < 0 ? at : qMin(pendingEdit_.position, at);
+    pendingEdit_.block = block.blockNumber();
+}
+
+std::vector<std::pair<int, int>> TextArea::SelectedRanges() const
+{
+    std::vector<std::pair<int, int>> ranges;
+    const QTextCursor caret = textCursor();
+    if (caret.hasSelection())
+        ranges.push_back({caret.selectionStart(), caret.selectionEnd()});
+    for (const QTextEdit::ExtraSelection& mark : extraSelections())
+        ranges.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd()});
+    return ranges;
+}
+
+QRect TextArea::FromTheEdit(const QRect& asked) const
+{
+    // The whole line typed on, as the widget asks for it: its characters
+    // before the edit look as they did at the last paint when their colours
+    // are the same (the scanner reads ahead: "&amp" + ";" colours what came
+    // before), nothing is selected or marked then or now, and every
+    // character of the line stands left to right with a glyph of its own.
+    if (pendingEdit_.untrimmed || pendingEdit_.block < 0 || pendingEdit_.block != paintedLine_)
+        return asked;
+    const QTextBlock block = document()->findBlockByNumber(pendingEdit_.block);
+    if (!block.isValid() || !block.isVisible() || block.layout()->lineCount() != 1
+        || !block.layout()->preeditAreaText().isEmpty())
+        return asked;
+    const QRect line = BlockRect(block).toAlignedRect();
+    if (asked.top() != line.top() || asked.bottom() != line.bottom() || !paintedSelections_.empty()
+        || !SelectedRanges().empty())
+        return asked;
+    const QString text = block.text();
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'\t' || OneGlyphEach(c); }))
+        return asked;
+    // The glyph before the edit may change with it (a kerning pair).
+    int from = pendingEdit_.position - 1;
+    const auto* data = static_cast<const BlockData*>(block.userData());
+    static const std::vector<ColouredRun> none;
+    const std::vector<ColouredRun>& runs = data ? data->colouredRuns : none;
+    for (size_t i = 0; i < runs.size() || i < paintedRuns_.size(); ++i) {
+        const ColouredRun* was = i < paintedRuns_.size() ? &paintedRuns_[i] : nullptr;
+        const ColouredRun* is = i < runs.size() ? &runs[i] : nullptr;
+        const int start = qMin(was ? was->start : INT_MAX, is ? is->start : INT_MAX);
+        if (start >= from)
+            break;
+        if (!was || !is || was->start != is->start || was->length != is->length || was->colour != is->colour) {
+            from = start;
+            break;
+        }
+    }
+    if (from <= 0)
+        return asked;
+    const QTextLine textLine = block.layout()->lineAt(0);
+    // A line height of room for glyphs that reach beyond their place.
+    const int left = int(std::floor(contentOffset().x() + block.layout()->position().x() + textLine.cursorToX(from) - textLine.height()));
+    return left > asked.left() ? QRect(QPoint(left, asked.top()), asked.bottomRight()) : asked;
+}
+
+void TextArea::NotePainted()
+{
+    pendingEdit_ = {};
+    const QTextBlock caretLine = textCursor().block();
+    paintedLine_ = caretLine.blockNumber();
+    const auto* data = static_cast<const BlockData*>(caretLine.userData());
+    paintedRuns_ = data ? data->colouredRuns : std::vector<ColouredRun>();
+    paintedSelections_ = SelectedRanges();
 }
 
 QRect TextArea::WithinItsLine(const QRect& asked) const

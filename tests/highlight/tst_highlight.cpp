@@ -12,9 +12,11 @@
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -71,6 +73,7 @@ private slots:
     void largeDocumentKnownAsItGoesIn();
     void drawnAsTheLayoutDraws_data();
     void drawnAsTheLayoutDraws();
+    void typedLineRepaintedFromTheEdit();
     void partOfTheViewPaintedAlone();
     void drawingKeepsNoGlyphs();
     void stretchesInTheirColours_data();
@@ -330,7 +333,7 @@ void TestHighlight::drawnAsTheLayoutDraws()
     EditorFixture f;
     f.Start();
     TextArea& text = f.text1();
-    f.SetDocument(QStringLiteral("<P CLASS=\"a\">段落 &amp; text</P>\r\n<A HREF=\"x.htm\">リンク</A> <B>強調</B>\r\n"
+    f.SetDocument(QStringLiteral("<P CLASS=\"a\">段落 &amp; text ㈱髙﨑①Ⅱ</P>\r\n<A HREF=\"x.htm\">リンク</A> <B>強調</B>\r\n"
                                  "<!-- 注 --> <TD>1</TD><TD>2</TD>\r\n<P DIR=\"rtl\">שלום <B>עולם</B></P>\r\n"
                                  // A tab, a combining mark and a character beyond 16 bits: no glyph
                                  // for one character, one for two.
@@ -373,6 +376,58 @@ void TestHighlight::drawnAsTheLayoutDraws()
         return;
     }
     QVERIFY2(LargestDifference(coloured, plain) <= int(HtmlClass::Count), qPrintable(QString::number(LargestDifference(coloured, plain))));
+}
+
+void TestHighlight::typedLineRepaintedFromTheEdit()
+{
+    // A key repaints its line only from where it changed; what the screen
+    // then shows is what a whole repaint shows, also where the key changes
+    // the colours of what stands before it.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // the caret always shown
+    EditorFixture f;
+    f.Start();
+    TextArea& text = f.text1();
+    const QString line = QStringLiteral("<P>段落 &amp x <B>強調</B> <!- end");
+    f.SetDocument(line + QStringLiteral("\r\n<P>二行目</P>\r\n"));
+    text.SetFocus();
+    QWidget& view = *text.viewport();
+    auto onScreen = [&] {
+        QApplication::processEvents();
+        const QPoint at = view.mapTo(view.window(), QPoint());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(view.window()->winId(), at.x(), at.y(), view.width(), view.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    struct Key {
+        const char* where;  // typed right after this
+        int key;
+        const char* typed;
+    };
+    const Key keys[] = {
+        {"end", 0, "x"},              // at the end of the line
+        {"end", 0, "y"},
+        {"end", Qt::Key_Backspace, ""},
+        {"&amp", 0, ";"},             // makes "&amp" before it a character reference
+        {"&amp;", Qt::Key_Backspace, ""},  // and back to plain text
+        {"<!-", 0, "-"},              // opens a comment that began before it
+        {"<!--", Qt::Key_Backspace, ""},
+        {"段落", 0, "z"},             // in the middle
+    };
+    for (const Key& k : keys) {
+        const QString where = QString::fromUtf8(k.where);
+        text.SetSelStart(text.Text().indexOf(where) + where.size());
+        onScreen();
+        if (k.key)
+            QTest::keyClick(&text, Qt::Key(k.key));
+        else
+            QTest::keyClicks(&text, QString::fromUtf8(k.typed));
+        const QImage shown = onScreen();
+        const QImage whole = Shown(text);
+        QVERIFY2(shown == whole, qPrintable(QStringLiteral("after %1 + %2").arg(where, QString::fromUtf8(k.typed))));
+    }
+    QApplication::setCursorFlashTime(flash);
 }
 
 void TestHighlight::partOfTheViewPaintedAlone()
