@@ -127,6 +127,14 @@ void TypeCharacter(benchmark::State& state)
     }
 }
 
+// The line typed on: the first (where 0), the middle one (1) or the one
+// before the last (2).
+QTextBlock TypingLine(const TextArea& text, int where)
+{
+    const int blocks = text.document()->blockCount();
+    return text.document()->findBlockByNumber(where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2);
+}
+
 // A character typed and erased again, the events of each key delivered by
 // `deliver`.
 void TypeAndEraseOnce(TextArea& text, void (*deliver)())
@@ -149,10 +157,8 @@ void TypeAndErase(benchmark::State& state)
     const bool on = state.range(2);
     const int where = int(state.range(3));
     TextArea& text = EditorWith(lines, lf, on).Text();
-    const int blocks = text.document()->blockCount();
-    const int line = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2;
     text.SetFocus();
-    text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+    text.setTextCursor(QTextCursor(TypingLine(text, where)));
     QApplication::processEvents();
     text.viewport()->repaint();
     for (auto _ : state)
@@ -209,6 +215,14 @@ void BackgroundPass(benchmark::State& state)
     }
 }
 
+// The scroll bar dragged to its end, and the paint there.
+void ScrollToTheEnd(TextArea& text)
+{
+    QScrollBar* bar = text.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    text.viewport()->repaint();
+}
+
 void ScrollToEnd(benchmark::State& state)
 {
     const int lines = int(state.range(0));
@@ -222,9 +236,7 @@ void ScrollToEnd(benchmark::State& state)
         s.Text().SetText(document);
         s.Text().viewport()->repaint();
         state.ResumeTiming();
-        QScrollBar* bar = s.Text().verticalScrollBar();
-        bar->setValue(bar->maximum());
-        s.Text().viewport()->repaint();
+        ScrollToTheEnd(s.Text());
     }
 }
 
@@ -288,9 +300,7 @@ void TypeAndEraseInTurn(benchmark::State& state)
     TextArea* editors[2];
     for (const bool on : {false, true}) {
         TextArea& text = EditorWith(lines, lf, on, on).Text();
-        const int blocks = text.document()->blockCount();
-        const int line = where == 0 ? 0 : where == 1 ? blocks / 2 : blocks - 2;
-        text.setTextCursor(QTextCursor(text.document()->findBlockByNumber(line)));
+        text.setTextCursor(QTextCursor(TypingLine(text, where)));
         editors[on] = &text;
     }
     InTurn(state, [&](bool on) {
@@ -317,9 +327,7 @@ void ScrollToEndInTurn(benchmark::State& state)
         s.Text().viewport()->repaint();
         QElapsedTimer timer;
         timer.start();
-        QScrollBar* bar = s.Text().verticalScrollBar();
-        bar->setValue(bar->maximum());
-        s.Text().viewport()->repaint();
+        ScrollToTheEnd(s.Text());
         return MsSince(timer);
     });
 }
@@ -375,34 +383,34 @@ BENCHMARK(BackgroundPass)
     ->Iterations(3)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-// POMURO_BENCH_ITER sets the iterations per repetition (3 unless set).
+// POMURO_BENCH_ITER sets the iterations of the scroll and of the pairs
+// timed in turn, instead of `iterations`.
+int IterationsOr(int iterations)
+{
+    return qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : iterations;
+}
 BENCHMARK(ScrollToEnd)
     ->Apply([](auto* b) { Sizes(b, false); })
-    ->Iterations(qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : 3)
+    ->Iterations(IterationsOr(3))
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// Off and on in turn; POMURO_BENCH_ITER sets the number of pairs.
-int PairsOr(int pairs)
-{
-    return qEnvironmentVariableIsSet("POMURO_BENCH_ITER") ? qEnvironmentVariableIntValue("POMURO_BENCH_ITER") : pairs;
-}
 BENCHMARK(OpenInTurn)
     ->ArgNames({"lines", "lf"})
     ->ArgsProduct({{4000, 400000}, {0, 1}})
-    ->Iterations(PairsOr(15))
+    ->Iterations(IterationsOr(15))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeAndEraseInTurn)
     ->ArgNames({"lines", "lf", "where"})
     ->ArgsProduct({{4000, 400000}, {0, 1}, {0, 1, 2}})
-    ->Iterations(PairsOr(200))
+    ->Iterations(IterationsOr(200))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScrollToEndInTurn)
     ->ArgNames({"lines", "lf"})
     ->ArgsProduct({{4000, 400000}, {0, 1}})
-    ->Iterations(PairsOr(31))
+    ->Iterations(IterationsOr(31))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

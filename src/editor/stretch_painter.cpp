@@ -19,6 +19,11 @@ bool OneGlyphEach(QChar c)
            || (u >= 0xFF01 && u <= 0xFFEF);
 }
 
+bool OneGlyphEachOrTab(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'\t' || OneGlyphEach(c); });
+}
+
 void StretchPainter::Start(QPainter& painter, const QTextLayout& layout, const QString& text, const QPointF& origin,
                            const QRegion& area)
 {
@@ -105,13 +110,9 @@ bool StretchPainter::ColourByCharacter(const QList<QGlyphRun>& runs, const Shown
     if (text_.isNull())
         return false;
     const QStringView shownText = QStringView(text_).mid(shown.from, shown.to - shown.from);
-    qsizetype tabs = 0;
-    for (const QChar c : shownText) {
-        if (c == u'\t')
-            ++tabs;
-        else if (!OneGlyphEach(c))
-            return false;
-    }
+    if (!OneGlyphEachOrTab(shownText))
+        return false;
+    const qsizetype tabs = std::count(shownText.begin(), shownText.end(), u'\t');
     qsizetype count = 0;
     for (const QGlyphRun& run : runs)
         count += run.glyphIndexes().size();

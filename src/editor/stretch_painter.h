@@ -20,6 +20,8 @@ class QTextLayout;
 // Hangul syllables, and full- and half-width forms. Not tabs, controls,
 // invisible format characters, combining marks or surrogates.
 bool OneGlyphEach(QChar c);
+// Every character of `text` has a glyph of its own, or (a tab) none.
+bool OneGlyphEachOrTab(QStringView text);
 
 // Draws stretches of a layout's text in colours of their own, from the
 // glyphs the layout shaped for its lines: a colour never makes a line be laid

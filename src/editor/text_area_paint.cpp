@@ -81,12 +81,11 @@ void TextArea::paintEvent(QPaintEvent* e)
     NotePainted();
 }
 
-void TextArea::NoteEdit(int position, int removed, int added)
+void TextArea::NoteEdit(int position, int, int added)
 {
-    Q_UNUSED(removed);
-    const QTextBlock block = document()->findBlock(position);
     if (pendingEdit_.untrimmed)
         return;
+    const QTextBlock block = document()->findBlock(position);
     if (!block.isValid() || block != document()->findBlock(position + added)
         || (pendingEdit_.block >= 0 && pendingEdit_.block != block.blockNumber())) {
         pendingEdit_.untrimmed = true;
@@ -125,8 +124,7 @@ QRect TextArea::FromTheEdit(const QRect& asked) const
     if (asked.top() != line.top() || asked.bottom() != line.bottom() || !paintedSelections_.empty()
         || !SelectedRanges().empty())
         return asked;
-    const QString text = block.text();
-    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'\t' || OneGlyphEach(c); }))
+    if (!OneGlyphEachOrTab(block.text()))
         return asked;
     // The glyph before the edit may change with it (a kerning pair).
     int from = pendingEdit_.position - 1;

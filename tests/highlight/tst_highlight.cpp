@@ -37,6 +37,14 @@ HtmlClass ShownClass(EditorFixture& f, qsizetype documentPosition)
     return Source(f).Colours().ClassAt(f.text1().ToWidgetPosition(documentPosition));
 }
 
+// While it lives the caret does not blink, so that every paint shows it;
+// the blinking comes back also when a check fails.
+struct CaretAlwaysShown {
+    CaretAlwaysShown() { QApplication::setCursorFlashTime(0); }
+    ~CaretAlwaysShown() { QApplication::setCursorFlashTime(flash); }
+    const int flash = QApplication::cursorFlashTime();
+};
+
 // The class shown at a place after the repaints that have been asked for,
 // and no others.
 HtmlClass PaintedClass(EditorFixture& f, qsizetype documentPosition)
@@ -328,8 +336,7 @@ void TestHighlight::drawnAsTheLayoutDraws()
     // stretch look exactly as the widget draws them without colours: every
     // glyph in its place, drawn once, selections and marks as they are.
     QFETCH(QString, situation);
-    const int flash = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);  // the caret always shown
+    const CaretAlwaysShown caret;
     EditorFixture f;
     f.Start();
     TextArea& text = f.text1();
@@ -361,7 +368,6 @@ void TestHighlight::drawnAsTheLayoutDraws()
     QVERIFY(Source(f).Colours().ClassAt(1) == HtmlClass::TagName);
     Source(f).SetHighlight(false);
     const QImage plain = Shown(text);
-    QApplication::setCursorFlashTime(flash);
     if (situation == QLatin1String("composing")) {
         // The input method's text is drawn by the layout within its own
         // place; only the pixel columns at its two edges may differ.
@@ -383,8 +389,7 @@ void TestHighlight::typedLineRepaintedFromTheEdit()
     // A key repaints its line only from where it changed; what the screen
     // then shows is what a whole repaint shows, also where the key changes
     // the colours of what stands before it.
-    const int flash = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);  // the caret always shown
+    const CaretAlwaysShown caret;
     EditorFixture f;
     f.Start();
     TextArea& text = f.text1();
@@ -427,7 +432,6 @@ void TestHighlight::typedLineRepaintedFromTheEdit()
         const QImage whole = Shown(text);
         QVERIFY2(shown == whole, qPrintable(QStringLiteral("after %1 + %2").arg(where, QString::fromUtf8(k.typed))));
     }
-    QApplication::setCursorFlashTime(flash);
 }
 
 void TestHighlight::partOfTheViewPaintedAlone()
