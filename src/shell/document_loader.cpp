@@ -2,7 +2,9 @@
 
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "shell/load_progress.h"
 #include "shell/main_window.h"
+#include "shell/status_bar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,10 +12,11 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,9 +27,142 @@ namespace {
 
 // How long a load may take before it shows its progress.
 int progressDelayMs = 500;
-constexpr int kProgressSteps = 1000;
+// How long every read waits before it starts (a test's seam); read by the
+// loading threads, which follow a change at once. -1 until the environment
+// is read.
+std::atomic<int> slowdownMs{-1};
 // How often a fill lets the window run.
 constexpr int kPumpMs = 30;
+
+int Slowdown()
+{
+    int ms = slowdownMs;
+    if (ms < 0) {
+        ms = qMax(0, qEnvironmentVariableIntValue("POMURO_SLOW_LOAD_MS"));
+        int unread = -1;
+        if (!slowdownMs.compare_exchange_strong(unread, ms))
+            ms = unread;
+    }
+    return ms;
+}
+
+bool IsTyping(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+}
+
+// The input of the main window while a document comes in: typing is held
+// and goes on once the document is in, in the order typed; clicks, wheels,
+// drops and menu shortcuts are dropped, but for the progress's own
+// キャンセル. A modal question asked meanwhile (an error, a cancelled load)
+// gets its input as usual. One hold covers a read and the fill that follows
+// it, so that no key can pass another between the two.
+class InputHold final : public QObject {
+public:
+    explicit InputHold(Editor& editor) : editor_(editor)
+    {
+        editor.documentLoad = this;
+        qApp->installEventFilter(this);
+    }
+
+    ~InputHold() override
+    {
+        qApp->removeEventFilter(this);
+        if (editor_.documentLoad == this)
+            editor_.documentLoad = nullptr;
+        // Sent, not posted: they go in before anything typed later, which
+        // the window system delivers only once control is back in the loop.
+        auto held = std::move(held_);
+        for (auto& [receiver, event] : held)
+            if (receiver)
+                QCoreApplication::sendEvent(receiver, event.get());
+    }
+
+    // The hold of the load under way, or a new one.
+    static std::shared_ptr<InputHold> Of(Editor& editor)
+    {
+        if (auto* running = dynamic_cast<InputHold*>(editor.documentLoad.data()))
+            if (auto shared = running->self_.lock())
+                return shared;
+        auto hold = std::make_shared<InputHold>(editor);
+        hold->self_ = hold;
+        return hold;
+    }
+
+    // The progress shown, whose キャンセル takes clicks and whose cancel
+    // Escape runs, wherever the focus is; none when it is hidden.
+    void ShowingProgress(QWidget* progress, std::function<void()> cancel)
+    {
+        progress_ = progress;
+        cancel_ = std::move(cancel);
+        progressShown_ = progressShown_ || progress;
+    }
+    // The progress was shown once in this hold: a fill after a read shows its
+    // own at once.
+    bool ProgressWasShown() const { return progressShown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            break;
+        default:
+            return false;
+        }
+        // Input reaches a window first and then its widgets; it is held
+        // back at the widgets. A menu shortcut goes to its action.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget && type != QEvent::Shortcut)
+            return false;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && widget
+            && (widget == modal || modal->isAncestorOf(widget)))
+            return false;
+        if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && cancel_
+            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+            // Taken as the widget's own key, so that no shortcut runs and the
+            // press follows.
+            e->accept();
+            if (type == QEvent::KeyPress) {
+                auto cancel = cancel_;
+                cancel();
+            }
+            return true;
+        }
+        const bool atProgress = progress_ && widget && (widget == progress_ || progress_->isAncestorOf(widget));
+        if (IsTyping(type)) {
+            // A key sent to the progress goes to the document too: a space
+            // there must not press キャンセル.
+            QWidget* receiver = atProgress ? &editor_.Text1() : widget;
+            held_.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
+            return true;
+        }
+        if (type == QEvent::ShortcutOverride)
+            return false;
+        // Clicks on the progress, キャンセル among them, go through.
+        return !atProgress;
+    }
+
+private:
+    Editor& editor_;
+    std::weak_ptr<InputHold> self_;
+    QPointer<QWidget> progress_;
+    std::function<void()> cancel_;
+    bool progressShown_ = false;
+    std::vector<std::pair<QPointer<QWidget>, std::unique_ptr<QEvent>>> held_;
+};
 
 class LoadWatcher;
 
@@ -45,15 +181,14 @@ struct LoadJob {
 
 void RunLoad(const std::shared_ptr<LoadJob>& job);
 
-// The GUI side of one load: the progress window, the held-back input and the
-// hand-over of the result.
+// The GUI side of one read or one fill: its progress after the delay, the
+// hold on the input and the hand-over of the result.
 class LoadWatcher final : public QObject {
 public:
     LoadWatcher(Editor& editor, std::shared_ptr<LoadJob> job, std::function<void(LoadedDocument&)> done)
-        : QObject(editor.form1), editor_(editor), job_(std::move(job)), done_(std::move(done))
+        : QObject(editor.form1), editor_(editor), job_(std::move(job)), done_(std::move(done)),
+          hold_(InputHold::Of(editor))
     {
-        editor.documentLoad = this;
-        qApp->installEventFilter(this);
         clock_.start();
         ticker_.setInterval(qMin(50, qMax(1, progressDelayMs)));
         connect(&ticker_, &QTimer::timeout, this, &LoadWatcher::Tick);
@@ -65,12 +200,19 @@ public:
         Abandon();
         if (!ended_)
             CleanUp();
-        delete progressWindow_.data();
     }
 
     // The watcher of a document going into the text area instead of a read:
-    // the same window and held input, and Cancel asks the fill to stop.
-    void WatchFill() { filling_ = true; }
+    // the same progress and held input, and Cancel asks the fill to stop.
+    // After a read whose progress showed, it shows at once.
+    void WatchFill()
+    {
+        filling_ = true;
+        if (hold_->ProgressWasShown())
+            ShowProgress();
+    }
+
+    std::shared_ptr<void> Hold() const { return hold_; }
 
     // Between two slices of the fill: shows how far it is, lets the window
     // run now and then, and says whether to go on.
@@ -98,111 +240,38 @@ public:
         End(result);
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        // Escape cancels, wherever it is pressed (Qt's own Escape of the
-        // progress window competes with the other windows' shortcuts).
-        if (progressWindow_ && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
-            && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
-            Cancel();
-            return true;
-        }
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::InputMethod:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-            break;
-        default:
-            return false;
-        }
-        // Only the progress window takes clicks while the file comes in: a
-        // click or a menu shortcut (which goes to its action) for anything
-        // else waits. Input reaches a window first and then its widgets; it
-        // is held back at the widgets.
-        if (e->type() != QEvent::Shortcut && !watched->isWidgetType())
-            return false;
-        const bool typing = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease
-                            || e->type() == QEvent::InputMethod;
-        bool atProgress = false;
-        for (QObject* o = watched; o; o = o->parent())
-            atProgress = atProgress || (progressWindow_ && o == progressWindow_);
-        if (atProgress && !typing)
-            return false;
-        // Typing waits for the document and then goes on in it, also when
-        // the progress window has the focus (it comes up while the user
-        // types, and a space there would press its Cancel button); clicks,
-        // menus and drops are dropped.
-        if (typing)
-            heldKeys_.push_back({atProgress ? static_cast<QObject*>(&editor_.Text1()) : watched,
-                                 std::unique_ptr<QEvent>(e->clone())});
-        return true;
-    }
-
 private:
     void Tick()
     {
-        if (!progressWindow_ && clock_.elapsed() >= progressDelayMs)
+        if (!progress_ && clock_.elapsed() >= progressDelayMs)
             ShowProgress();
-        if (!progressWindow_)
-            return;
-        // Its Escape cancels without a signal of its own.
-        if (progressWindow_->wasCanceled()) {
-            Cancel();
-            return;
-        }
-        UpdateProgress();
+        if (progress_)
+            UpdateProgress();
     }
 
     void ShowProgress()
     {
-        progressWindow_ = new QProgressDialog(editor_.form1);
-        progressWindow_->setObjectName(QStringLiteral("DocumentLoadProgress"));
-        progressWindow_->setWindowTitle(QStringLiteral("読み込み"));
-        progressWindow_->setLabelText(
-            QStringLiteral("%1 を読み込んでいます…").arg(DisplayPath(job_->path)));
-        auto* cancel = new QPushButton(QStringLiteral("キャンセル"), progressWindow_);
-        cancel->setObjectName(QStringLiteral("CancelLoad"));
-        progressWindow_->setCancelButton(cancel);
-        progressWindow_->setWindowModality(Qt::WindowModal);
-        progressWindow_->setAutoReset(false);
-        progressWindow_->setAutoClose(false);
-        progressWindow_->setMinimumDuration(0);
-        progressWindow_->setRange(0, kProgressSteps);
-        connect(progressWindow_, &QProgressDialog::canceled, this, &LoadWatcher::Cancel);
-        // Escape hides the window without a canceled signal.
-        connect(progressWindow_, &QDialog::rejected, this, &LoadWatcher::Cancel);
+        if (progress_)
+            return;
+        progress_ = new LoadProgress(job_->path, &editor_.MainForm().Status());
+        connect(progress_, &LoadProgress::cancelled, this, &LoadWatcher::Cancel);
+        editor_.MainForm().Status().AddLoadProgress(progress_);
         UpdateProgress();
-        progressWindow_->show();
-        progressWindow_->activateWindow();
-        cancel->setFocus();
+        progress_->show();
+        hold_->ShowingProgress(progress_, [this] { Cancel(); });
     }
 
     void UpdateProgress()
     {
         if (filling_) {
-            progressWindow_->setRange(0, kProgressSteps);
-            progressWindow_->setValue(int(kProgressSteps * fillDone_));
+            progress_->SetDone(fillDone_);
             return;
         }
         const qint64 total = job_->progress.bytesTotal;
         const qint64 read = job_->progress.bytesRead;
-        if (total <= 0 || read >= total) {
-            // A file that does not tell its size, or one being decoded: a
-            // bar that only shows work.
-            progressWindow_->setRange(0, 0);
-            return;
-        }
-        progressWindow_->setRange(0, kProgressSteps);
-        progressWindow_->setValue(int(kProgressSteps * read / total));
+        // A file that does not tell its size, or one being decoded: a bar
+        // that only shows work.
+        progress_->SetDone(total <= 0 || read >= total ? -1 : double(read) / double(total));
     }
 
     // The user gave up: the loading thread stops at its next step, or is
@@ -215,7 +284,6 @@ private:
         }
         if (ended_)
             return;
-        job_->progress.cancelled = true;
         Abandon();
         LoadedDocument result;
         result.read.cancelled = true;
@@ -229,8 +297,11 @@ private:
         job_->watcher = nullptr;
     }
 
+    // The result goes with the hold on the input: what was typed goes on
+    // once the caller has put the document in and let the result go.
     void End(LoadedDocument& result)
     {
+        result.heldInput = hold_;
         CleanUp();
         auto done = std::move(done_);
         deleteLater();
@@ -242,37 +313,42 @@ private:
     {
         ended_ = true;
         ticker_.stop();
-        qApp->removeEventFilter(this);
-        // Possibly inside the progress window's own canceled signal: it
-        // goes once that has returned.
-        if (progressWindow_) {
-            progressWindow_->hide();
-            progressWindow_->deleteLater();
+        hold_->ShowingProgress(nullptr, nullptr);
+        // Possibly inside the progress's own clicked signal: it goes once
+        // that has returned.
+        if (progress_) {
+            progress_->hide();
+            progress_->deleteLater();
         }
-        if (editor_.documentLoad == this)
-            editor_.documentLoad = nullptr;
-        for (auto& [receiver, event] : heldKeys_)
-            if (receiver)
-                QCoreApplication::postEvent(receiver, event.release());
-        heldKeys_.clear();
+        hold_.reset();
     }
 
     Editor& editor_;
     std::shared_ptr<LoadJob> job_;
     std::function<void(LoadedDocument&)> done_;
+    std::shared_ptr<InputHold> hold_;
     QElapsedTimer clock_;
     QTimer ticker_;
-    QPointer<QProgressDialog> progressWindow_;
+    QPointer<LoadProgress> progress_;
     bool ended_ = false;
     bool filling_ = false;
     bool fillCancelled_ = false;
     double fillDone_ = 0;
     QElapsedTimer pumped_;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys_;
 };
+
+// Waits out the test's slowdown, unless the load is given up meanwhile.
+void WaitSlowdown(const LoadJob& job)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < Slowdown() && !job.progress.cancelled)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 void RunLoad(const std::shared_ptr<LoadJob>& job)
 {
+    WaitSlowdown(*job);
     LoadedDocument result;
     result.read = ReadDocumentFile(job->path, job->encoding, &job->progress);
     std::lock_guard lock(job->mutex);
@@ -329,10 +405,16 @@ DocumentFill::DocumentFill(Editor& editor, const QString& path)
     job->finished = true;
     auto* watcher = new LoadWatcher(editor, job, nullptr);
     watcher->WatchFill();
+    heldInput_ = watcher->Hold();
     watcher_ = watcher;
 }
 
-DocumentFill::~DocumentFill() { delete watcher_.data(); }
+// The held typing goes on once the watcher and its progress are gone.
+DocumentFill::~DocumentFill()
+{
+    delete watcher_.data();
+    heldInput_.reset();
+}
 
 std::function<bool(double)> DocumentFill::Step() const
 {
@@ -342,5 +424,7 @@ std::function<bool(double)> DocumentFill::Step() const
 }
 
 void SetDocumentLoadProgressDelay(int ms) { progressDelayMs = ms; }
+
+void SetDocumentLoadSlowdown(int ms) { slowdownMs = qMax(0, ms); }
 
 bool DocumentLoading(const Editor& editor) { return !editor.documentLoad.isNull(); }

@@ -6,18 +6,25 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Editor;
 class QObject;
 
 // Reading a document file without ever freezing the window: the file is
-// read and decoded on a thread of its own while the window keeps running. A load that takes longer than about
-// half a second shows a progress window with a Cancel button. While a load
-// runs, the user's input to the editor's windows waits, so nothing typed is
-// overwritten by the file when it arrives.
+// read and decoded on a thread of its own while the window keeps running. A
+// load that takes longer than about half a second shows its progress with
+// キャンセル in the main window's status bar; no window of its own appears.
+// While a load runs, the keys typed into the main window wait, and once the
+// document is in they go into it, in the order typed; clicks and menus wait
+// for nothing and are dropped.
 
 struct LoadedDocument {
     DocumentReadResult read;  // read.cancelled when the user gave up
+    // The typing held back during the load: it goes on, into whatever the
+    // text area then holds, once the last copy of this is gone. Keep the
+    // loaded document until it has gone into the text area.
+    std::shared_ptr<void> heldInput;
 };
 
 // Starts reading path; done runs later on the GUI thread, once, unless the
@@ -29,8 +36,8 @@ QObject* StartDocumentLoad(Editor& editor, const QString& path, std::function<vo
 LoadedDocument LoadDocument(Editor& editor, const QString& path,
                             std::optional<TextEncoding> encoding = std::nullopt);
 // A large document going into the text area, watched as a load is: after the
-// same delay the progress window shows how far it is, with キャンセル, and
-// the user's input waits until it is in. The text area calls Step() between
+// same delay the progress shows how far it is, with キャンセル, and the
+// user's typing waits until it is in. The text area calls Step() between
 // its slices; it returns false once the user gave up.
 class DocumentFill {
 public:
@@ -42,9 +49,15 @@ public:
 
 private:
     QPointer<QObject> watcher_;
+    std::shared_ptr<void> heldInput_;
 };
 
 // How long a load runs before it shows its progress; 500 ms unless set.
 void SetDocumentLoadProgressDelay(int ms);
+// Makes every read wait ms before it starts, so that a test can type while a
+// load runs however fast the machine is; 0 unless set, and a change applies
+// to the reads waiting already. A program started with POMURO_SLOW_LOAD_MS
+// in its environment waits that long.
+void SetDocumentLoadSlowdown(int ms);
 // A load is under way.
 bool DocumentLoading(const Editor& editor);

@@ -42,6 +42,12 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     ShowDocument(QString(), false);
 }
 
+void StatusBar::AddLoadProgress(QWidget* progress)
+{
+    // The first permanent place comes after the two normal labels.
+    insertPermanentWidget(2, progress, 1);
+}
+
 void StatusBar::ShowDocument(const QString& savedPath, bool modified)
 {
     if (savedPath != shownPath_) {

@@ -24,6 +24,10 @@ public:
     // repaints the label at most once in that time.
     void ShowCaret(int line, int column);
 
+    // A document's loading progress, at the left of the caret's place: a
+    // permanent widget, so no passing message hides it.
+    void AddLoadProgress(QWidget* progress);
+
     QLabel& EncodingLabel() const { return *encoding_; }
     QLabel& LineEndLabel() const { return *lineEnd_; }
     QLabel& CaretLabel() const { return *caret_; }

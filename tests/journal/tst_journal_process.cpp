@@ -107,12 +107,17 @@ public:
     }
     QString Folder() const { return home.filePath(QStringLiteral("state/pomuro")); }
 
-    QProcess& StartEditor(const QStringList& arguments = {})
+    // slowLoadMs makes the editor's reads wait that long, so that keys
+    // typed at once land while its file comes in.
+    QProcess& StartEditor(const QStringList& arguments = {}, int slowLoadMs = 0)
     {
         auto process = std::make_unique<QProcess>();
         process->setProgram(qEnvironmentVariable("POMURO_PROGRAM"));
         process->setArguments(arguments);
-        process->setProcessEnvironment(Environment());
+        QProcessEnvironment env = Environment();
+        if (slowLoadMs > 0)
+            env.insert(QStringLiteral("POMURO_SLOW_LOAD_MS"), QString::number(slowLoadMs));
+        process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start();
         process->waitForStarted(10000);
@@ -255,7 +260,9 @@ void TestJournalProcess::killedEditorComesBack()
         out.close();
         arguments << path;
     }
-    QProcess& first = desktop.StartEditor(arguments);
+    // A file is read slowly: the keys are typed while it comes in, longer
+    // than the progress waits before it shows, and must all reach it.
+    QProcess& first = desktop.StartEditor(arguments, file.isEmpty() ? 0 : 2000);
     const QString window = desktop.WaitWindow(first.processId(), kMainTitle);
     QVERIFY(!window.isEmpty());
     desktop.Type(window, QStringLiteral("typed<BR>"));

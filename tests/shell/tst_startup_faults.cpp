@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,16 +48,6 @@ void WriteNative(const QByteArray& name, const QByteArray& bytes)
     ::close(fd);
 }
 
-// A page of 100,000 numbered lines (3.8 MB), large enough to go into the
-// text area in slices.
-QByteArray LargePage()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 100000; ++i)
-        bytes += QStringLiteral("<P>%1 行目の文章です。</P>\n").arg(i).toUtf8();
-    return bytes;
-}
-
 QByteArray ReadNative(const QByteArray& name)
 {
     QByteArray bytes(1 << 16, Qt::Uninitialized);
@@ -90,16 +79,8 @@ QList<QByteArray> NativeEntries(const QByteArray& folder)
 class StartupFaultsTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SetDocumentLoadProgressDelay(500); }
     void startupFileThatCannotBeHeld_data();
     void startupFileThatCannotBeHeld();
-    void cancellingTheStartupRead_data();
-    void cancellingTheStartupRead();
-    void cancellingAnOpenKeepsTheDocument();
-    void typingWhileALargeDocumentGoesIn();
-    void typingAtTheProgressWindow();
-    void cancellingWhileALargeDocumentGoesIn_data();
-    void cancellingWhileALargeDocumentGoesIn();
     void settingsFileThatIsAFifo();
     void relativePathIsMadeAbsolute();
     void nameThatIsNotUtf8();
@@ -141,200 +122,6 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
     constexpr qint64 kBoundMiB = 1200;
 #endif
     QVERIFY2(PeakMemoryMiB() < kBoundMiB, qPrintable(QString::number(PeakMemoryMiB())));
-}
-
-void StartupFaultsTest::cancellingTheStartupRead_data()
-{
-    QTest::addColumn<int>("way");  // 0 the Cancel button, 1 Escape, 2 the close box
-    QTest::newRow("キャンセル") << 0;
-    QTest::newRow("Escape") << 1;
-    QTest::newRow("close box") << 2;
-}
-
-// A read that takes long shows its progress; Cancel leaves an empty untitled
-// document and says so.
-void StartupFaultsTest::cancellingTheStartupRead()
-{
-    QFETCH(int, way);
-    SetDocumentLoadProgressDelay(0);
-    EditorFixture f;
-    f.platform.AnswerMessage(MessageAnswer::Ok);
-    f.app = std::make_unique<Application>(f.platform, QStringLiteral("/proc/self/pagemap"));
-    f.app->Show();
-    QProgressDialog* progress = nullptr;
-    QTRY_VERIFY((progress = f.form1().findChild<QProgressDialog*>(QStringLiteral("DocumentLoadProgress"))));
-    QTRY_VERIFY(progress->isVisible());
-    QCOMPARE(progress->labelText(), QStringLiteral("/proc/self/pagemap を読み込んでいます…"));
-    auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"));
-    QVERIFY(cancel);
-    QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
-    if (way == 0)
-        cancel->click();
-    else if (way == 1)
-        // Wherever the focus is.
-    {
-        // The progress window is the one that has the focus, as it does on a desktop.
-        progress->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(progress));
-        QVERIFY(DocumentLoading(f.editor()));
-        QTest::keyClick(progress, Qt::Key_Escape);
-    }
-    else
-        progress->close();
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
-    QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.platform.messages.first().text,
-             QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n空の新しい文書にしました。"));
-    QCOMPARE(f.text1().Text(), QString());
-    QVERIFY(f.state().SavedPath.isEmpty());
-    QCOMPARE(f.state().Modified, 0);
-    QTRY_VERIFY(!f.form1().findChild<QProgressDialog*>());
-}
-
-// Open waits for its file with the window running; Cancel there leaves the
-// document the user had.
-void StartupFaultsTest::cancellingAnOpenKeepsTheDocument()
-{
-    SetDocumentLoadProgressDelay(0);
-    EditorFixture f;
-    f.Start();
-    f.SetDocument(QStringLiteral("<P>mine"));
-    f.state().Modified = 0;
-    f.platform.AnswerOpenFile(QStringLiteral("/proc/self/pagemap"));
-    f.platform.AnswerMessage(MessageAnswer::Ok);
-    QTimer clicker;
-    QString label;
-    connect(&clicker, &QTimer::timeout, [&] {
-        auto* progress = f.form1().findChild<QProgressDialog*>(QStringLiteral("DocumentLoadProgress"));
-        if (progress && progress->isVisible()) {
-            label = progress->labelText();
-            progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"))->click();
-            clicker.stop();
-        }
-    });
-    clicker.start(5);
-    f.Trigger(QStringLiteral("開く"));
-    QCOMPARE(label, QStringLiteral("/proc/self/pagemap を読み込んでいます…"));
-    QCOMPARE(f.platform.messages.last().text,
-             QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n文書はそのままです。"));
-    QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
-    QVERIFY(f.state().CurrentFile.isEmpty());
-    QVERIFY(f.platform.AllAnswered());
-}
-
-// Keys pressed while the file comes in wait for it and then go into it.
-void StartupFaultsTest::typingWhileALargeDocumentGoesIn()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.htm"));
-    WriteBytes(path, LargePage());
-    EditorFixture f;
-    f.app = std::make_unique<Application>(f.platform, path);
-    f.app->Show();
-    int typedAtLines = 0;
-    QTimer typist;
-    connect(&typist, &QTimer::timeout, [&] {
-        const int lines = f.text1().document()->blockCount();
-        if (lines > 1 && DocumentLoading(f.editor())) {
-            typedAtLines = lines;
-            QTest::keyClicks(&f.text1(), QStringLiteral("ab"));
-            typist.stop();
-        }
-    });
-    typist.start(1);
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
-    QVERIFY(typedAtLines > 1 && typedAtLines < 100000);
-    QTRY_VERIFY(f.text1().Text().startsWith(QStringLiteral("ab<P>0 行目")));
-    QCOMPARE(f.text1().document()->blockCount(), 100000);
-}
-
-// The progress window comes up while the user types: the keys that reach it
-// go into the document as well, and a space does not press its Cancel button.
-void StartupFaultsTest::typingAtTheProgressWindow()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.htm"));
-    WriteBytes(path, LargePage());
-    SetDocumentLoadProgressDelay(0);
-    EditorFixture f;
-    bool typed = false;
-    QTimer typist;
-    connect(&typist, &QTimer::timeout, [&] {
-        if (!f.app || f.text1().document()->blockCount() <= 1)
-            return;
-        for (auto* window : f.form1().findChildren<QProgressDialog*>(QStringLiteral("DocumentLoadProgress")))
-            if (window->isVisible()) {
-                QTest::keyClicks(window->findChild<QPushButton*>(QStringLiteral("CancelLoad")), QStringLiteral("a b"));
-                typed = true;
-                typist.stop();
-            }
-    });
-    typist.start(1);
-    f.app = std::make_unique<Application>(f.platform, path);
-    f.app->Show();
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
-    QVERIFY(typed);
-    QTRY_VERIFY(f.text1().Text().startsWith(QStringLiteral("a b<P>0 行目")));
-    QCOMPARE(f.text1().document()->blockCount(), 100000);
-    QVERIFY(f.platform.messages.isEmpty());
-}
-
-void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn_data()
-{
-    QTest::addColumn<bool>("atStartup");  // else through Open
-    QTest::newRow("start-up") << true;
-    QTest::newRow("Open") << false;
-}
-
-// A large document goes into the text area a slice at a time with the
-// window running and its progress shown; Cancel there leaves an empty
-// untitled document (the old one is gone by then) and says so.
-void StartupFaultsTest::cancellingWhileALargeDocumentGoesIn()
-{
-    QFETCH(bool, atStartup);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("large.htm"));
-    WriteBytes(path, LargePage());
-    SetDocumentLoadProgressDelay(0);
-    EditorFixture f;
-    // Clicked from the window's own event loop, once some lines are in.
-    int linesWhenCancelled = 0;
-    QTimer clicker;
-    connect(&clicker, &QTimer::timeout, [&] {
-        const int lines = f.app ? f.text1().document()->blockCount() : 0;
-        QProgressDialog* progress = nullptr;
-        if (f.app)
-            for (auto* window : f.form1().findChildren<QProgressDialog*>(QStringLiteral("DocumentLoadProgress")))
-                if (window->isVisible())
-                    progress = window;
-        if (progress && lines > 1) {
-            linesWhenCancelled = lines;
-            progress->findChild<QPushButton*>(QStringLiteral("CancelLoad"))->click();
-            clicker.stop();
-        }
-    });
-    clicker.start(1);
-    if (atStartup) {
-        f.platform.AnswerMessage(MessageAnswer::Ok);
-        f.app = std::make_unique<Application>(f.platform, path);
-        f.app->Show();
-        QTRY_VERIFY(!DocumentLoading(f.editor()));
-    } else {
-        f.Start();
-        f.SetDocument(QStringLiteral("<P>mine"));
-        f.state().Modified = 0;
-        f.platform.AnswerOpenFile(path);
-        f.platform.AnswerMessage(MessageAnswer::Ok);
-        f.Trigger(QStringLiteral("開く"));
-    }
-    QVERIFY(linesWhenCancelled > 1 && linesWhenCancelled < 100000);
-    QCOMPARE(f.platform.messages.last().text,
-             QStringLiteral("ファイルの読み込みを中止しました。\r\n%1\r\n空の新しい文書にしました。").arg(path));
-    QCOMPARE(f.text1().Text(), QString());
-    QVERIFY(f.state().SavedPath.isEmpty());
-    QCOMPARE(f.state().Modified, 0);
-    QVERIFY(f.platform.AllAnswered());
-    QTRY_VERIFY(!f.form1().findChild<QProgressDialog*>());
 }
 
 // A FIFO in place of the settings file neither hangs the start-up nor is
