@@ -42,6 +42,8 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
     editor.MainForm().ApplyLayoutRule();
     LoadSettings(editor);
     state.ToolboxOn = 1;
+    // The ticks follow: they were set while the palette was still off.
+    editor.PaletteSwitched();
     state.FindDirection = 1;
     editor.MainForm().ShowDocumentState();
 }

@@ -219,6 +219,8 @@ private slots:
     void startup();
     void loadSettings_data();
     void loadSettings();
+    void viewTicksAtStart_data();
+    void viewTicksAtStart();
     void layoutRule();
     void commandLineIsTakenWhole();
 };
@@ -417,6 +419,38 @@ void TestMainWindow::loadSettings()
     QCOMPARE(f.text1().BackColor(), back.isValid() ? back : plain.text1().BackColor());
     QCOMPARE(f.text1().ForeColor(), fore.isValid() ? fore : plain.text1().ForeColor());
     QVERIFY(f.platform.settingWrites.isEmpty());
+}
+
+void TestMainWindow::viewTicksAtStart_data()
+{
+    QTest::addColumn<QString>("stored");  // view/CheckPanel; empty: none
+    QTest::addColumn<bool>("panelOpen");
+    QTest::newRow("no setting") << QString() << false;
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("True, as earlier versions stored it") << QStringLiteral("True") << true;
+    QTest::newRow("False") << QStringLiteral("False") << false;
+}
+
+// The View menu's ticks show the state from the start, the check panel open
+// as it was left or not: the first click on ツールボックス switches it off.
+void TestMainWindow::viewTicksAtStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, panelOpen);
+    EditorFixture f;
+    if (!stored.isEmpty())
+        f.platform.settings.insert(QStringLiteral("view/CheckPanel"), stored);
+    f.Start();
+    QCOMPARE(f.state().ToolboxOn, 1);
+    QVERIFY(f.form1().IsMenuTicked(QStringLiteral("ツールボックス")));
+    QCOMPARE(f.form1().IsMenuTicked(QStringLiteral("チェック結果")), panelOpen);
+    f.Trigger(QStringLiteral("ツールボックス"));
+    QCOMPARE(f.state().ToolboxOn, 0);
+    QVERIFY(!f.form1().IsMenuTicked(QStringLiteral("ツールボックス")));
+    f.Trigger(QStringLiteral("ツールボックス"));
+    QCOMPARE(f.state().ToolboxOn, 1);
+    QVERIFY(f.form1().IsMenuTicked(QStringLiteral("ツールボックス")));
 }
 
 void TestMainWindow::layoutRule()
