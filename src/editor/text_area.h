@@ -55,6 +55,10 @@ public:
     // The style new breaks take. Breaks already written in the old style
     // become breaks of the new one; ReplaceAllText after it rewrites them all.
     void SetDocumentLineEnd(LineEnd lineEnd) { lineEnd_ = lineEnd; }
+    // A new style for the document, with its text rewritten (breaks written
+    // in the new style; none when the text stays as it is), as one step that
+    // Undo takes back whole: the text and the style.
+    void ChangeDocumentLineEnd(LineEnd lineEnd, const std::optional<QString>& rewritten);
     // Replaces the whole text as one step that Undo takes back; caret at 0.
     // Its breaks are written in the document's style.
     void ReplaceAllText(const QString& text);
@@ -131,6 +135,8 @@ signals:
     // change afterwards would make the widget lay out every line of the new
     // one. What reads the whole text may start on it now, beside the fill.
     void documentComing(const QString& lined, int lineCount);
+    // Undo or redo of ChangeDocumentLineEnd gave the document this style.
+    void documentLineEndRestored(LineEnd lineEnd);
     // Raised before the text area handles the key itself.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // Pointer position over the text area, in twips from its left edge.

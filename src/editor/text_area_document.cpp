@@ -2,6 +2,7 @@
 
 #include "platform/freed_memory.h"
 
+#include <QAbstractUndoItem>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -256,6 +257,41 @@ DocumentText TextArea::Document() const
 }
 
 QString TextArea::Text() const { return ToDocumentText(Document()); }
+
+namespace {
+
+// The style's part of a line-end change in the widget's undo history: it is
+// taken back and done again with the text around it.
+class LineEndStep final : public QAbstractUndoItem {
+public:
+    LineEndStep(TextArea& area, LineEnd before, LineEnd after) : area_(area), before_(before), after_(after) {}
+    void undo() override { Restore(before_); }
+    void redo() override { Restore(after_); }
+
+private:
+    void Restore(LineEnd lineEnd)
+    {
+        area_.SetDocumentLineEnd(lineEnd);
+        emit area_.documentLineEndRestored(lineEnd);
+    }
+    TextArea& area_;
+    LineEnd before_;
+    LineEnd after_;
+};
+
+}  // namespace
+
+void TextArea::ChangeDocumentLineEnd(LineEnd lineEnd, const std::optional<QString>& rewritten)
+{
+    QTextCursor step(document());
+    step.beginEditBlock();
+    const LineEnd before = lineEnd_;
+    lineEnd_ = lineEnd;
+    if (rewritten)
+        ReplaceAllText(*rewritten);
+    document()->appendUndoItem(new LineEndStep(*this, before, lineEnd));
+    step.endEditBlock();
+}
 
 void TextArea::ReplaceAllText(const QString& text) { ReplaceAllLinedText(ToLinedText(text)); }
 

@@ -110,11 +110,9 @@ void ChooseLineEnd(Editor& editor, LineEnd lineEnd)
         const qsizetype crLfs = before.count(QLatin1StringView("\r\n"));
         const qsizetype breaks = before.count(u'\n');
         state.DocumentLineEnd = lineEnd;
-        text1.SetDocumentLineEnd(lineEnd);
-        if (rewritten != text) {
-            text1.ReplaceAllText(rewritten);
-            text1.SetSelStart(lineEnd == LineEnd::Lf ? caret - crLfs : caret + (breaks - crLfs));
-        }
+        // One step for Undo, the style with the text.
+        text1.ChangeDocumentLineEnd(lineEnd, rewritten != text ? std::optional(rewritten) : std::nullopt);
+        text1.SetSelStart(lineEnd == LineEnd::Lf ? caret - crLfs : caret + (breaks - crLfs));
         state.Modified = 1;
     }
     ShowDocumentFormat(editor);

@@ -8,6 +8,7 @@
 #include "palette/tool_palette.h"
 #include "shell/dispatch.h"
 #include "shell/document_files.h"
+#include "shell/document_format.h"
 #include "shell/edit_commands.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
@@ -77,6 +78,11 @@ MainWindow::MainWindow(Editor& editor) : editor_(editor)
     });
     connect(text1_, &TextArea::keyDown, this, [this](int key, Qt::KeyboardModifiers mods) {
         HandleTextKeyDown(editor_, key, mods);
+    });
+    // Undo of a line-end change takes the style back with the text.
+    connect(text1_, &TextArea::documentLineEndRestored, this, [this](LineEnd lineEnd) {
+        editor_.state.DocumentLineEnd = lineEnd;
+        ShowDocumentFormat(editor_);
     });
     connect(text1_, &TextArea::mouseMoved, this, [this](int x) { HandleTextMouseMove(editor_, x); });
     connect(text1_, &TextArea::clicked, this, [this] { HandleTextClick(editor_); });

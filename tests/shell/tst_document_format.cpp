@@ -115,6 +115,7 @@ private slots:
     void reopenAsksFirstWhenModified();
     void saveInEachEncodingAndStyle_data();
     void saveInEachEncodingAndStyle();
+    void lineEndChangeIsOneUndoableStep_data();
     void lineEndChangeIsOneUndoableStep();
     void statusBarThroughARunOfUse();
     void statusBarShowsTheFileAndItsChanges();
@@ -358,26 +359,57 @@ void DocumentFormatTest::saveInEachEncodingAndStyle()
     QCOMPARE(f.text1().Text(), text);
 }
 
+void DocumentFormatTest::lineEndChangeIsOneUndoableStep_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qsizetype>("caret");
+    QTest::addColumn<QString>("asLf");
+    QTest::addColumn<qsizetype>("caretAsLf");
+    QTest::newRow("three lines") << QByteArray("one\r\ntwo\r\nthree") << qsizetype(11)
+                                 << u"one\ntwo\nthree"_qs << qsizetype(9);
+    // Nothing to rewrite: the step is the style alone.
+    QTest::newRow("one line") << QByteArray("one") << qsizetype(2) << u"one"_qs << qsizetype(2);
+}
+
+// A change of line ends is one step for Undo, text and style together: after
+// the Undo the status bar, the ticks and the next save are CR LF again.
 void DocumentFormatTest::lineEndChangeIsOneUndoableStep()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(qsizetype, caret);
+    QFETCH(QString, asLf);
+    QFETCH(qsizetype, caretAsLf);
+    const QString path = Path(QStringLiteral("page.htm"));
+    WriteBytes(path, file);
     EditorFixture f;
-    f.Start();
-    f.SetDocument(u"one\r\ntwo\r\nthree"_qs);
-    f.text1().SetSelection(11, 0);  // line 3, column 2
+    f.Start(path);
+    const QString text = QString::fromLatin1(file);
+    f.text1().SetSelection(caret, 0);
     f.Trigger(QStringLiteral("改行コードLF"));
-    QCOMPARE(f.text1().Text(), u"one\ntwo\nthree"_qs);
+    QCOMPARE(f.text1().Text(), asLf);
     QCOMPARE(f.state().Modified, 1);
-    QCOMPARE(f.text1().SelStart(), qsizetype(9));
+    QCOMPARE(f.text1().SelStart(), caretAsLf);
     QVERIFY(f.form1().MenuAction(QStringLiteral("改行コードLF"))->isChecked());
     QVERIFY(!f.form1().MenuAction(QStringLiteral("改行コードCRLF"))->isChecked());
-    // Undo takes the rewrite back in one step (its breaks stay in the style).
+    QCOMPARE(f.form1().Status().LineEndLabel().text(), QStringLiteral("LF"));
     QVERIFY(f.text1().CanUndo());
     f.Trigger(QStringLiteral("元に戻す"));
     QVERIFY(!f.text1().CanUndo());
-    f.text1().SetSelStart(9);
-    f.Trigger(QStringLiteral("改行コードCRLF"));
-    QCOMPARE(f.text1().Text(), u"one\r\ntwo\r\nthree"_qs);
-    QCOMPARE(f.text1().SelStart(), qsizetype(11));
+    QCOMPARE(f.text1().Text(), text);
+    QCOMPARE(f.state().DocumentLineEnd, LineEnd::CrLf);
+    QVERIFY(f.form1().MenuAction(QStringLiteral("改行コードCRLF"))->isChecked());
+    QVERIFY(!f.form1().MenuAction(QStringLiteral("改行コードLF"))->isChecked());
+    QCOMPARE(f.form1().Status().LineEndLabel().text(), QStringLiteral("CRLF"));
+    f.Trigger(QStringLiteral("上書き保存"));
+    QVERIFY(f.platform.messages.isEmpty());
+    QCOMPARE(ReadBytes(path), file + "\r\n");
+    // And the change again, from the restored style.
+    f.text1().SetSelStart(caret);
+    f.Trigger(QStringLiteral("改行コードLF"));
+    QCOMPARE(f.text1().Text(), asLf);
+    QCOMPARE(f.text1().SelStart(), caretAsLf);
+    f.Trigger(QStringLiteral("上書き保存"));
+    QCOMPARE(ReadBytes(path), asLf.toLatin1() + "\n");
 }
 
 // The labels follow the document through open, typing, reopening, a change
