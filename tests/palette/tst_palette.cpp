@@ -96,6 +96,46 @@ void TestPalette::startupShowsThePaletteDocked()
     QCOMPARE(f.state().AutoHideOn, 0);
 }
 
+namespace {
+
+// Each tab's toolbar and its buttons, left to right, as key and tooltip; a
+// hidden button has neither.
+struct ExpectedTab {
+    int toolbar;
+    QList<std::pair<QString, QString>> buttons;
+};
+const std::pair<QString, QString> kHiddenButton{QString(), QString()};
+const QList<ExpectedTab> kExpectedTabs{
+    {0, {{"new", "新規作成"}, {"mopen", "開く"}, {"msave", "名前を付けて保存"}, {"mprint", "印刷"},
+         {"cut", "切り取り"}, {"copy", "コピー"}, {"hari", "張り付け"}, {"undo", "元に戻す"},
+         {"www", "ブラウザでプレビュー"}, {"pomuro", ""}, {"help", "ヘルプ"}}},
+    {1, {{"mhtml", "HTML基本タグ"}, {"head", "ヘッダ"}, {"titol", "タイトル"}, {"mcoler", "背景とテキストの色"},
+         {"bgm", "BGM"}, {"com", "コメント"}, {"ref", "ダイナミックドキュメント"}, kHiddenButton,
+         {"all", "自動作成"}}},
+    {2, {{"br", "改行"}, {"p", "段落"}, {"b", "太字"}, {"i", "斜体"}, {"brink", "点滅"}, {"maqee", "スクロール"},
+         {"hr", "罫線"}, {"center", "センタリング"}, {"pre", "整形済みテキスト"}}},
+    {3, {{"font", "フォント"}, {"h", "見出し"}, {"sup", "上付添字"}, {"sub", "下付添字"}}},
+    {4, {{"link", "同一文章以外へのリンク"}, {"elink", "メールの宛先"}, {"keyw", "キーワード指定"}}},
+    {5, {{"mform", "フォームの基本タグ"}, {"textarea", "複数行のテキスト入力欄"}, {"radio", "ラジオボタン"},
+         {"check", "チェックボックス"}, {"text", "テキスト入力欄"}, {"pass", "パスワード入力欄"},
+         {"reset", "リセットボタン"}, {"submit", "転送ボタン"}, {"select", "選択欄"}, {"action", "転送先の指定"}}},
+    {8, {{"tabol", "表の基本タグ"}, {"tr", "列"}, {"td", "セル"}, {"th", "見出し"}, kHiddenButton, kHiddenButton}},
+    {7, {{"cols", "縦分割"}, {"rows", "横分割"}, {"src", "表示されるページ"}, {"kihon", "基本のターゲット指定"}}},
+    {6, {{"img", "画像の表示"}}},
+};
+
+// The tab whose toolbar holds the key.
+int TabOfKey(const QString& key)
+{
+    for (int tab = 0; tab < kExpectedTabs.size(); ++tab)
+        for (const auto& [k, tooltip] : kExpectedTabs[tab].buttons)
+            if (k == key)
+                return tab;
+    return -1;
+}
+
+}  // namespace
+
 void TestPalette::tabsAndButtons()
 {
     EditorFixture f;
@@ -111,8 +151,8 @@ void TestPalette::tabsAndButtons()
         QCOMPARE(header->y() == p->TabButton(tab - tab % 3)->y(), true);
         header->click();
         QCOMPARE(p->CurrentTab(), tab);
-        const PaletteTabRow& spec = PaletteTabs()[tab];
-        QWidget* toolbar = p->findChild<QWidget*>(QStringLiteral("Toolbar1_%1").arg(spec.toolbarIndex));
+        const ExpectedTab& spec = kExpectedTabs[tab];
+        QWidget* toolbar = p->findChild<QWidget*>(QStringLiteral("Toolbar1_%1").arg(spec.toolbar));
         QVERIFY(toolbar);
         QVERIFY(toolbar->isVisible());
         const QList<QToolButton*> buttons = toolbar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
@@ -121,9 +161,9 @@ void TestPalette::tabsAndButtons()
         int lastTop = -1;
         for (qsizetype i = 0; i < buttons.size(); ++i) {
             QToolButton* b = buttons[i];
-            const QString key = QString::fromLatin1(spec.buttons[i].key);
+            const QString key = spec.buttons[i].first;
             QCOMPARE(b->property("key").toString(), key);
-            QCOMPARE(b->toolTip(), QString::fromUtf16(spec.buttons[i].tooltip));
+            QCOMPARE(b->toolTip(), spec.buttons[i].second);
             QVERIFY(b->isEnabled());
             if (key.isEmpty()) {
                 QVERIFY(!b->isVisible());
@@ -365,11 +405,7 @@ void TestPalette::buttonRunsTheMenuCommand()
         f.text1().SetSelection(1, 2);
         if (palette) {
             // Bring the button's tab to the front, as a user would.
-            const auto tabs = PaletteTabs();
-            for (int tab = 0; tab < int(tabs.size()); ++tab)
-                for (const PaletteButtonRow& b : tabs[tab].buttons)
-                    if (key == QLatin1String(b.key))
-                        f.palette()->TabButton(tab)->click();
+            f.palette()->TabButton(TabOfKey(key))->click();
             [&] { QVERIFY(f.ClickPalette(key)); }();
         } else {
             [&] { QVERIFY(f.Trigger(item)); }();

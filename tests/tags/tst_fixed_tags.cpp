@@ -151,17 +151,23 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
         reached.insert(entry.run);
     const std::vector<Command> commands =
         FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::InsertListItem) + 1>());
+    // Every fixed tag the editor has, one row per id in the order of the ids,
+    // as FixedTagOf reads them.
+    const QStringList expected{
+        "InsertLineBreak", "InsertParagraph", "InsertRule", "InsertSiteBanner", "WrapBold", "WrapItalic",
+        "WrapUnderline", "WrapBlink", "WrapMarquee", "WrapCenter", "WrapPre", "WrapSup", "WrapSub",
+        "WrapHtml", "WrapHead", "WrapComment", "WrapUnorderedList", "WrapOrderedList", "WrapTable",
+        "WrapRow", "WrapCell", "WrapHeaderCell", "WrapForm", "InsertListItem"};
     QStringList all;
     QStringList reachable;
-    // One row per id, in the order of the ids, as FixedTagOf reads them.
-    QCOMPARE(FixedTags().size(), commands.size());
     for (const FixedTag& tag : FixedTags()) {
         all << QString::fromLatin1(tag.name);
         QCOMPARE(&FixedTagOf(tag.id), &tag);
         if (reached.count(commands[size_t(tag.id)]))
             reachable << QString::fromLatin1(tag.name);
     }
-    QCOMPARE(reachable, all);
+    QCOMPARE(all, expected);
+    QCOMPARE(reachable, expected);
 }
 
 void TestFixedTags::enterKeys_data()
