@@ -80,11 +80,19 @@ bool GapText::Replace(qsizetype position, qsizetype removed, QStringView inserte
 
 QString GapText::ToString() const
 {
+    // Each piece copied only when it has characters: an empty text has no
+    // buffer at all, and memcpy from a null pointer is undefined even for
+    // no bytes.
+    const QStringView before = Before();
+    const QStringView after = After();
+    if (before.isEmpty() && after.isEmpty())
+        return QString();
     QString out(size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    std::memcpy(dst, buffer_.data(), size_t(gapStart_) * sizeof(char16_t));
-    std::memcpy(dst + gapStart_, buffer_.data() + gapEnd_,
-                (buffer_.size() - size_t(gapEnd_)) * sizeof(char16_t));
+    if (!before.isEmpty())
+        std::memcpy(dst, before.utf16(), size_t(before.size()) * sizeof(char16_t));
+    if (!after.isEmpty())
+        std::memcpy(dst + before.size(), after.utf16(), size_t(after.size()) * sizeof(char16_t));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/shared_state.h"
 #include "editor/text_area.h"
 #include "journal/journal_writer.h"
+#include "journal/private_folder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -34,6 +35,8 @@ constexpr int kLargestEditChars = 1 << 20;
 constexpr qint64 kCompactSlackChars = 1 << 20;
 // After the folder could not be used, the next try waits this long.
 constexpr qint64 kRetryLockMs = 10000;
+// The kind of fault, besides the writer's, of a folder others can reach.
+constexpr int kNotPrivate = 100;
 
 qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -198,18 +201,27 @@ bool Journal::Lock()
         return true;
     if (Now() < retryLockAfterMs_)
         return false;
-    QString reason;
-    if (!QDir().mkpath(folder_)) {
-        reason = QStringLiteral("フォルダーを作れません");
-    } else {
-        lock_ = std::make_unique<QLockFile>(path_ + QStringLiteral(".lock"));
+    const journal::FolderCheck folder = journal::MakePrivateFolder(folder_);
+    QString reason = folder.reason;
+    if (folder.result == journal::FolderCheck::Result::Private) {
+        // QLockFile makes its file with O_CREAT|O_EXCL, which never goes
+        // through a link, but reads and locks a lock already there through
+        // one: whatever stands at its name that is not a file goes first.
+        const QString lockPath = path_ + QStringLiteral(".lock");
+        journal::RemoveIfNotRegular(lockPath);
+        lock_ = std::make_unique<QLockFile>(lockPath);
         lock_->setStaleLockTime(0);
-        if (lock_->tryLock(0))
+        if (lock_->tryLock(0)) {
+            journal::MakeOwnerOnly(lockPath);
             return true;
+        }
         reason = QStringLiteral("ロックファイルを作れません");
     }
     retryLockAfterMs_ = Now() + kRetryLockMs;
-    Fault(int(JournalWriter::Fault::Unwritable), QDir::toNativeSeparators(folder_) + QStringLiteral(": ") + reason);
+    if (folder.result == journal::FolderCheck::Result::NotPrivate)
+        Fault(kNotPrivate, reason);
+    else
+        Fault(int(JournalWriter::Fault::Unwritable), QDir::toNativeSeparators(folder_) + QStringLiteral(": ") + reason);
     return false;
 }
 
@@ -351,7 +363,9 @@ void Journal::Written(bool snapshot)
 
 void Journal::Fault(int kind, const QString& reason)
 {
-    bool& reported = kind == int(JournalWriter::Fault::DiskFull) ? reportedFull_ : reportedUnwritable_;
+    bool& reported = kind == int(JournalWriter::Fault::DiskFull) ? reportedFull_
+                     : kind == kNotPrivate                       ? reportedNotPrivate_
+                                                                 : reportedUnwritable_;
     if (reported)
         return;
     reported = true;
@@ -361,6 +375,10 @@ void Journal::Fault(int kind, const QString& reason)
         reportFault(QStringLiteral("ディスクがいっぱいのため、復元用の記録を書き込めません（%1）。"
                                    "空きができしだい書き込みます。編集はそのまま続けられます。")
                         .arg(reason));
+    else if (kind == kNotPrivate)
+        reportFault(QStringLiteral("復元用の記録を保存するフォルダー %1 は安全ではないため、記録しません（%2）。"
+                                   "編集は続けられますが、異常終了したときに文書を復元できません。")
+                        .arg(QDir::toNativeSeparators(folder_), reason));
     else
         reportFault(QStringLiteral("復元用の記録を書き込めません（%1）。"
                                    "編集は続けられますが、異常終了したときに文書を復元できません。")

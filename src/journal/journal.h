@@ -48,8 +48,9 @@ public:
     // over: it is deleted once this editor's own journal holds the document.
     void TakeOver(const QString& path, std::unique_ptr<QLockFile> lock);
 
-    // Told once per run and kind of fault: the folder cannot be written, the
-    // disk is full. Editing goes on either way.
+    // Told once per run and kind of fault: the folder cannot be written, it
+    // is not private (a link, another user's, writable by others), the disk
+    // is full. Editing goes on either way.
     std::function<void(const QString& message)> reportFault;
 
     QString path() const { return path_; }
@@ -106,6 +107,7 @@ private:
     qint64 writtenCaret_ = -1;
     qint64 retryLockAfterMs_ = 0;
     bool reportedUnwritable_ = false;
+    bool reportedNotPrivate_ = false;
     bool reportedFull_ = false;
     qint64 longestHoldNs_ = 0;
 

@@ -1,5 +1,7 @@
 #include "journal/journal_writer.h"
 
+#include "journal/private_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,14 +21,20 @@ constexpr qsizetype kPieceChars = 1 << 16;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-void SyncFolder(const QString& file)
+// Makes a new file of the journal's in the folder: exclusively, never through
+// a link, readable by the user alone. A stale one in the way (an unfinished
+// snapshot of a killed run, or anything planted there) is unlinked, which
+// never follows a link, and the file made again exclusively.
+int CreateExclusive(int folder, const QByteArray& name)
 {
-    const int dir = ::open(Native(QFileInfo(file).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(folder, name.constData(), kFlags, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlinkat(folder, name.constData(), 0) != 0 && errno == EISDIR)
+            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+        fd = ::openat(folder, name.constData(), kFlags, 0600);
     }
+    return fd;
 }
 
 }  // namespace
@@ -42,7 +50,12 @@ WriterIo PosixIo()
 }
 
 JournalWriter::JournalWriter(const QString& path, Events events, WriterIo io, int retryMs)
-    : path_(path), events_(std::move(events)), io_(std::move(io)), retryMs_(retryMs)
+    : path_(path),
+      name_(Native(QFileInfo(path).fileName())),
+      freshName_(name_ + ".new"),
+      events_(std::move(events)),
+      io_(std::move(io)),
+      retryMs_(retryMs)
 {
     thread_ = std::thread([this] { Run(); });
 }
@@ -56,6 +69,8 @@ JournalWriter::~JournalWriter()
     wake_.notify_all();
     thread_.join();
     CloseFile();
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 void JournalWriter::Push(Message m)
@@ -178,10 +193,27 @@ bool JournalWriter::Append(const QByteArray& bytes)
     return false;
 }
 
+bool JournalWriter::OpenFolder()
+{
+    if (folder_ >= 0)
+        return true;
+    // Opened once and checked through the descriptor: the files are made
+    // in this folder even if its path is later made to lead elsewhere.
+    const QString folder = QFileInfo(path_).absolutePath();
+    QString reason;
+    folder_ = OpenPrivateFolder(folder, &reason);
+    if (folder_ >= 0)
+        return true;
+    if (events_.fault)
+        events_.fault(Fault::Unwritable, QDir::toNativeSeparators(folder) + QStringLiteral(": ") + reason);
+    return false;
+}
+
 bool JournalWriter::WriteSnapshot(const EndMsg& end)
 {
-    const QString fresh = path_ + QStringLiteral(".new");
-    const int fd = ::open(Native(fresh).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (!OpenFolder())
+        return false;
+    const int fd = CreateExclusive(folder_, freshName_);
     if (fd < 0) {
         Failed(errno, QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
         return false;
@@ -209,15 +241,15 @@ bool JournalWriter::WriteSnapshot(const EndMsg& end)
     int error = 0;
     if (!written || io_.sync(fd) != 0)
         error = errno;
-    else if (::rename(Native(fresh).constData(), Native(path_).constData()) != 0)
+    else if (::renameat(folder_, freshName_.constData(), folder_, name_.constData()) != 0)
         error = errno;
     if (error) {
         ::close(fd);
-        ::unlink(Native(fresh).constData());
+        ::unlinkat(folder_, freshName_.constData(), 0);
         Failed(error, QDir::toNativeSeparators(path_));
         return false;
     }
-    SyncFolder(path_);
+    ::fsync(folder_);
     CloseFile();
     fd_ = fd;
     size_ = at;
@@ -292,8 +324,13 @@ bool JournalWriter::Handle(Message& m)
     CloseFile();
     capturing_ = false;
     captured_.Clear();
-    ::unlink(Native(path_).constData());
-    ::unlink(Native(path_ + QStringLiteral(".new")).constData());
+    if (folder_ >= 0) {
+        ::unlinkat(folder_, name_.constData(), 0);
+        ::unlinkat(folder_, freshName_.constData(), 0);
+    } else {
+        ::unlink(Native(path_).constData());
+        ::unlink(Native(path_ + QStringLiteral(".new")).constData());
+    }
     return true;
 }
 

@@ -28,6 +28,8 @@ WriterIo PosixIo();
 // A request that fails (a full disk, a folder that cannot be written) is
 // tried again later with nothing dropped, and a record cut off by the failure
 // is cut away from the file first, so the file always ends in a whole record.
+// The files are made in the folder the writer opened once and found private,
+// exclusively and never through a link, with mode 0600.
 //
 // A snapshot is captured in pieces: BeginCapture, the document's text and
 // marks in order through CaptureChunk, and EndCapture. Edits made while the
@@ -88,10 +90,13 @@ private:
     bool Append(const QByteArray& bytes);
     bool WriteAll(int fd, const QByteArray& bytes, qint64 offset);
     bool WriteSnapshot(const EndMsg& end);
+    bool OpenFolder();
     void Failed(int error, const QString& what);
     void CloseFile();
 
     const QString path_;
+    const QByteArray name_;       // the file's name in its folder
+    const QByteArray freshName_;  // and that of a snapshot being written
     const Events events_;
     const WriterIo io_;
     const int retryMs_;
@@ -105,6 +110,7 @@ private:
     bool stop_ = false;
 
     // Writer thread only.
+    int folder_ = -1;
     int fd_ = -1;
     qint64 size_ = 0;
     bool unsynced_ = false;

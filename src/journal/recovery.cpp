@@ -4,6 +4,7 @@
 #include "editor/text_area.h"
 #include "journal/journal.h"
 #include "journal/journal_format.h"
+#include "journal/private_folder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,7 +13,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTextCursor>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,17 +36,25 @@ struct Abandoned {
 // Takes the lock of a journal whose editor is gone; null while it runs.
 std::unique_ptr<QLockFile> LockAbandoned(const QString& path)
 {
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // QLockFile reads and locks a lock already there through a link: what
+    // is not a file at its name is no editor's lock.
+    const QString lockPath = path + QStringLiteral(".lock");
+    journal::RemoveIfNotRegular(lockPath);
+    auto lock = std::make_unique<QLockFile>(lockPath);
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0))
+    if (lock->tryLock(0)) {
+        journal::MakeOwnerOnly(lockPath);
         return lock;
+    }
     // A lock left by an earlier run of this same process number (a
     // container that starts every run as the same process) is no one's.
     qint64 pid = 0;
     QString host, app;
     if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app)
-        && pid == QCoreApplication::applicationPid() && lock->removeStaleLockFile() && lock->tryLock(0))
+        && pid == QCoreApplication::applicationPid() && lock->removeStaleLockFile() && lock->tryLock(0)) {
+        journal::MakeOwnerOnly(lockPath);
         return lock;
+    }
     return nullptr;
 }
 
@@ -51,14 +63,14 @@ std::unique_ptr<QLockFile> LockAbandoned(const QString& path)
 void RemoveLeftovers(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.lock")}, QDir::Files)) {
+    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.lock")}, QDir::Files | QDir::NoSymLinks)) {
         const QString journal = dir.filePath(name.chopped(5));
         if (QFileInfo::exists(journal))
             continue;
         if (auto lock = LockAbandoned(journal))
             QFile::remove(journal + QStringLiteral(".new"));  // the lock goes with `lock`
     }
-    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.new")}, QDir::Files)) {
+    for (const QString& name : dir.entryList({QStringLiteral("journal-*.pjl.new")}, QDir::Files | QDir::NoSymLinks)) {
         const QString journal = dir.filePath(name.chopped(4));
         if (auto lock = LockAbandoned(journal))
             QFile::remove(journal + QStringLiteral(".new"));
@@ -67,21 +79,34 @@ void RemoveLeftovers(const QString& folder)
 
 std::vector<Abandoned> FindAbandoned(const QString& folder)
 {
-    RemoveLeftovers(folder);
+    // A folder that others can reach is not read: what lies in it may be
+    // anyone's.
     std::vector<Abandoned> found;
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        {QStringLiteral("journal-*.pjl")}, QDir::Files, QDir::Time);
+    if (journal::CheckPrivateFolder(folder).result != journal::FolderCheck::Result::Private)
+        return found;
+    RemoveLeftovers(folder);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("journal-*.pjl")}, QDir::Files | QDir::NoSymLinks, QDir::Time);
     for (const QFileInfo& file : files)
         if (auto lock = LockAbandoned(file.filePath()))
             found.push_back({file.filePath(), std::move(lock)});
     return found;
 }
 
+// A journal is read only as the regular file it is, never through a link
+// (a FIFO or a device there would never end).
 JournalContents Read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat info;
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     const QByteArray bytes = file.readAll();
     return journal::ReadJournal(bytes);
 }

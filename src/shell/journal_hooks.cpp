@@ -5,7 +5,40 @@
 #include "journal/journal.h"
 #include "shell/main_window.h"
 
+#include <QEvent>
 #include <QStatusBar>
+
+namespace {
+
+// A journal fault told before the status bar shows (the folder is checked
+// while the window is being made): held, and shown in the status bar once
+// it shows, so nothing stands in front of the window.
+class HeldMessage : public QObject {
+public:
+    HeldMessage(QStatusBar& bar, const QString& message) : QObject(&bar), bar_(bar), message_(message)
+    {
+        setObjectName(QStringLiteral("heldJournalMessage"));
+        bar_.installEventFilter(this);
+    }
+    void Replace(const QString& message) { message_ = message; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &bar_ && event->type() == QEvent::Show) {
+            bar_.showMessage(message_);
+            deleteLater();
+            bar_.removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QStatusBar& bar_;
+    QString message_;
+};
+
+}  // namespace
 
 Journal* JournalOf(Editor& editor)
 {
@@ -24,13 +57,16 @@ Journal& CreateJournal(Editor& editor)
 {
     auto* journal = new Journal(editor.Text1(), editor.state, editor.platform.StateFolder(), editor.form1);
     journal->reportFault = [&editor](const QString& message) {
-        // In the status bar once the window shows one; a message before that.
-        auto* bar = editor.form1->findChild<QStatusBar*>();
-        if (bar && editor.form1->isVisible() && bar->isVisible())
+        QStatusBar* bar = editor.form1->statusBar();
+        if (bar->isVisible()) {
             bar->showMessage(message);
+            return;
+        }
+        if (auto* held = dynamic_cast<HeldMessage*>(
+                bar->findChild<QObject*>(QStringLiteral("heldJournalMessage"), Qt::FindDirectChildrenOnly)))
+            held->Replace(message);
         else
-            editor.platform.MessageBox(message, QStringLiteral("復元用の記録"), MessageButtons::Ok,
-                                       MessageIcon::Warning);
+            new HeldMessage(*bar, message);
     };
     journal->Prepare();
     return *journal;

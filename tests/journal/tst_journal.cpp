@@ -23,6 +23,8 @@
 #include <QTest>
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using journal::JournalContents;
 
@@ -98,6 +100,34 @@ void LeaveJournal(LeftBehind& left, const QString& savedPath, const QString& typ
     QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).caret, left.caret, 5000);
 }
 
+// The permission bits of what stands at path, not following a link; -1
+// when nothing does.
+int ModeOf(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+QString NotPrivateMessage(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("復元用の記録を保存するフォルダー ") + QDir::toNativeSeparators(folder)
+           + QStringLiteral(" は安全ではないため、記録しません（") + reason
+           + QStringLiteral("）。編集は続けられますが、異常終了したときに文書を復元できません。");
+}
+
 }  // namespace
 
 class TestJournal : public QObject {
@@ -125,6 +155,11 @@ private slots:
     void unwritableFolderIsReportedOnce();
     void fullDiskLosesNothingAndRetries();
     void faultGoesToTheStatusBarWhenThereIsOne();
+    void folderAndFilesAreMadePrivate();
+    void folderOthersCanReachIsRefused_data();
+    void folderOthersCanReachIsRefused();
+    void plantedLinksAreNeverFollowed_data();
+    void plantedLinksAreNeverFollowed();
 };
 
 void TestJournal::typingReachesTheJournal()
@@ -607,23 +642,27 @@ void TestJournal::unwritableFolderIsReportedOnce()
     blocker.close();
     EditorFixture f;
     f.platform.stateFolder = home.filePath(QStringLiteral("state/pomuro"));
-    f.platform.AnswerMessage(MessageAnswer::Ok);
-    // Told at start-up, before the window has a status bar.
-    f.Start();
-    QCOMPARE(f.platform.messages.size(), 1);
-    Type(f, QStringLiteral("a"));
-    const auto& m = f.platform.messages[0];
-    QCOMPARE(m.title, QStringLiteral("復元用の記録"));
-    QCOMPARE(m.icon, MessageIcon::Warning);
-    QVERIFY(m.text.startsWith(QStringLiteral("復元用の記録を書き込めません（")));
-    QVERIFY(m.text.contains(QDir::toNativeSeparators(f.platform.stateFolder)));
+    // Found while the window is made: nothing stands in front of it (an
+    // unscripted message box fails the test), and the status bar tells it
+    // once it shows.
+    f.Start(QString(), false);
+    QStatusBar* bar = f.form1().statusBar();
+    QCOMPARE(bar->currentMessage(), QString());
+    f.app->Show();
+    QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("復元用の記録を書き込めません（")));
+    QVERIFY(f.form1().isVisible());
+    QVERIFY(bar->currentMessage().contains(QDir::toNativeSeparators(f.platform.stateFolder)));
+    QVERIFY(f.platform.messages.isEmpty());
     // Editing goes on, and the fault is not told again in this run.
+    bar->clearMessage();
+    Type(f, QStringLiteral("a"));
     f.state().Modified = 0;
     Type(f, QStringLiteral("bc"));
     JournalOf(f.editor())->Settle();
     Type(f, QStringLiteral("d"));
     QTest::qWait(0);
-    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(bar->currentMessage(), QString());
+    QVERIFY(f.platform.messages.isEmpty());
     QVERIFY(f.text1().Text().startsWith(QStringLiteral("abcd")));
 }
 
@@ -677,6 +716,118 @@ void TestJournal::faultGoesToTheStatusBarWhenThereIsOne()
     QTRY_VERIFY(bar->currentMessage().startsWith(QStringLiteral("ディスクがいっぱいのため")));
     QVERIFY(f.platform.messages.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(f.platform.StateFolder())), f.text1().Text(), 5000);
+}
+
+void TestJournal::folderAndFilesAreMadePrivate()
+{
+    QTemporaryDir home;
+    // Neither the state folder nor the one above it exists yet; the umask
+    // would let others read what is made.
+    const QString state = home.filePath(QStringLiteral("state"));
+    const mode_t umask = ::umask(022);
+    EditorFixture f;
+    f.platform.stateFolder = state + QStringLiteral("/pomuro");
+    f.Start();
+    Type(f, QStringLiteral("private"));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(OnlyJournal(f.platform.stateFolder)), f.text1().Text(), 5000);
+    ::umask(umask);
+    const QString journal = JournalOf(f.editor())->path();
+    QCOMPARE(ModeOf(state), 0700);
+    QCOMPARE(ModeOf(f.platform.stateFolder), 0700);
+    QCOMPARE(ModeOf(journal), 0600);
+    QCOMPARE(ModeOf(journal + QStringLiteral(".lock")), 0600);
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestJournal::folderOthersCanReachIsRefused_data()
+{
+    QTest::addColumn<bool>("link");  // the folder is a link to one that is private
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foreign");  // owned by another user
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("symbolic link") << true << 0700 << false << QStringLiteral("シンボリックリンクです");
+    QTest::newRow("another user's") << false << 0700 << true << QStringLiteral("ほかのユーザーのフォルダーです");
+    QTest::newRow("mode 0777") << false << 0777 << false << QStringLiteral("ほかのユーザーも書き込めます");
+    QTest::newRow("mode 0770, the group writes")
+        << false << 0770 << false << QStringLiteral("ほかのユーザーも書き込めます");
+}
+
+void TestJournal::folderOthersCanReachIsRefused()
+{
+    QFETCH(bool, link);
+    QFETCH(int, mode);
+    QFETCH(bool, foreign);
+    QFETCH(QString, reason);
+    if (foreign && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+    // An earlier run left a journal there while the folder was private.
+    LeftBehind left;
+    LeaveJournal(left, QStringLiteral("/home/u/a.htm"), QStringLiteral("left"));
+    QString folder = left.folder;
+    if (link) {
+        folder = left.home.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(left.folder, folder));
+    }
+    QVERIFY(::chmod(QFile::encodeName(left.folder).constData(), mode_t(mode)) == 0);
+    if (foreign)
+        QVERIFY(::chown(QFile::encodeName(left.folder).constData(), 4321, 4321) == 0);
+    const QStringList before = Entries(left.folder);
+    EditorFixture f;
+    f.platform.stateFolder = folder;
+    // Its journal is not offered (an unscripted question fails the test).
+    f.Start();
+    QStatusBar* bar = f.form1().statusBar();
+    QTRY_COMPARE(bar->currentMessage(), NotPrivateMessage(folder, reason));
+    QVERIFY(f.platform.messages.isEmpty());
+    // Editing goes on, and nothing is written into the folder.
+    Type(f, QStringLiteral("typed"));
+    QCoreApplication::processEvents();
+    QVERIFY(f.text1().Text().startsWith(QStringLiteral("typed")));
+    QCOMPARE(f.state().Modified, 1);
+    QCOMPARE(Entries(left.folder), before);
+    QCOMPARE(ModeOf(left.folder), mode);
+}
+
+void TestJournal::plantedLinksAreNeverFollowed_data()
+{
+    // A link put at the name of one of the journal's files, to a file of the
+    // user's that only the user may read and write.
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("unfinished snapshot .pjl.new") << QStringLiteral(".new");
+    QTest::newRow("journal .pjl") << QString();
+    QTest::newRow("lock .pjl.lock") << QStringLiteral(".lock");
+}
+
+void TestJournal::plantedLinksAreNeverFollowed()
+{
+    QFETCH(QString, suffix);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("secret\n");
+    file.close();
+    QVERIFY(::chmod(QFile::encodeName(victim).constData(), 0600) == 0);
+    EditorFixture f;
+    f.Start();
+    Journal& journal = *JournalOf(f.editor());
+    const QString path = journal.path();
+    // The link is planted while the lock is let go, then the journal starts.
+    journal.End();
+    QVERIFY(QFile::link(victim, path + suffix));
+    QVERIFY(journal.Prepare());
+    Type(f, QStringLiteral("typed"));
+    QTRY_COMPARE_WITH_TIMEOUT(TextOf(ReadFile(path)), f.text1().Text(), 5000);
+    // The victim is as it was; the journal's files are its own, 0600.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("secret\n"));
+    QCOMPARE(ModeOf(victim), 0600);
+    for (const QString& own : {path, path + QStringLiteral(".lock")}) {
+        QVERIFY2(!IsLink(own), qPrintable(own));
+        QCOMPARE(ModeOf(own), 0600);
+    }
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")) && !IsLink(path + QStringLiteral(".new")));
+    QVERIFY(f.platform.messages.isEmpty());
 }
 
 QTEST_MAIN(TestJournal)

@@ -95,6 +95,8 @@ private slots:
     void damagedJournals_data();
     void damagedJournals();
     void gapTextFollowsRandomEdits();
+    void gapTextPieces_data();
+    void gapTextPieces();
 };
 
 void TestJournalFormat::replaysEdits_data()
@@ -109,6 +111,7 @@ void TestJournalFormat::replaysEdits_data()
     QTest::newRow("held bytes, surrogate pairs, breaks kept as characters")
         << (kHeld + QStringLiteral("x\u2029y\U0001F600"))
         << QList<Edit>{{0, 1, kHeld + kHeld}, {6, 0, QStringLiteral("\u2028")}};
+    QTest::newRow("empty snapshot, nothing after it") << QString() << QList<Edit>{};
     QTest::newRow("empty document filled, then emptied")
         << QString() << QList<Edit>{{0, 0, QStringLiteral("abc")}, {0, 3, {}}};
     QTest::newRow("whole text replaced") << QStringLiteral("old text")
@@ -303,6 +306,41 @@ void TestJournalFormat::gapTextFollowsRandomEdits()
     QVERIFY(!gap.Replace(0, 0, QStringLiteral("x"), Marks{{1, 0x8790}}));
     QCOMPARE(gap.ToString(), model.text);
     QCOMPARE(gap.Marks(), model.marks());
+}
+
+void TestJournalFormat::gapTextPieces_data()
+{
+    // Edits that leave the gap at either end, or one side or the whole text
+    // empty: the text reads the same however it is split.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<Edit>>("edits");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("never held a character") << QString() << QList<Edit>{} << QString() << QString();
+    QTest::newRow("nothing inserted into nothing") << QString() << QList<Edit>{{0, 0, {}}} << QString() << QString();
+    QTest::newRow("every character removed")
+        << QStringLiteral("abc") << QList<Edit>{{0, 3, {}}} << QString() << QString();
+    QTest::newRow("gap at the start") << QStringLiteral("bc") << QList<Edit>{{0, 1, {}}} << QString()
+                                      << QStringLiteral("c");
+    QTest::newRow("gap at the end") << QStringLiteral("ab") << QList<Edit>{{2, 0, QStringLiteral("c")}}
+                                    << QStringLiteral("abc") << QStringLiteral("abc");
+    QTest::newRow("gap in the middle") << QStringLiteral("ac") << QList<Edit>{{1, 0, QStringLiteral("b")}}
+                                       << QStringLiteral("ab") << QStringLiteral("abc");
+}
+
+void TestJournalFormat::gapTextPieces()
+{
+    QFETCH(QString, start);
+    QFETCH(QList<Edit>, edits);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    GapText gap(start);
+    for (const Edit& e : edits)
+        QVERIFY(gap.Replace(e.position, e.removed, e.inserted));
+    QCOMPARE(gap.Before().toString(), before);
+    QCOMPARE(gap.Before().toString() + gap.After().toString(), text);
+    QCOMPARE(gap.ToString(), text);
+    QCOMPARE(gap.size(), text.size());
 }
 
 QTEST_APPLESS_MAIN(TestJournalFormat)
