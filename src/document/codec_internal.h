@@ -117,6 +117,34 @@ struct CharTable {
 // The table of an iconv encoding, built once on first use.
 const CharTable& charTable(TextEncoding encoding);
 
+// The characters a Linux input method types in their JIS X 0208 form, which
+// the tables read from other characters (CP932 reads 81 60 as U+FF5E, and
+// all three encodings read JIS 21 3D as U+2015): each is written as its JIS
+// code, row and cell 0x21-0x7E each, first byte high. Writing only: reading
+// keeps giving the file's own character. 0 for every other character.
+inline quint16 jisFormCode(char16_t c)
+{
+    switch (c) {
+    case u'\u301C': return 0x2141;  // WAVE DASH
+    case u'\u2016': return 0x2142;  // DOUBLE VERTICAL LINE
+    case u'\u2212': return 0x215D;  // MINUS SIGN
+    case u'\u00A2': return 0x2171;  // CENT SIGN
+    case u'\u00A3': return 0x2172;  // POUND SIGN
+    case u'\u00AC': return 0x224C;  // NOT SIGN
+    case u'\u2014': return 0x213D;  // EM DASH
+    default: return 0;
+    }
+}
+
+// A JIS X 0208 code in Shift_JIS, first byte high.
+inline quint16 shiftJisOf(quint16 jis)
+{
+    const int row = jis >> 8, cell = jis & 0xFF;
+    const int first = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
+    const int second = cell + ((row & 1) ? (cell >= 0x60 ? 0x20 : 0x1F) : 0x7E);
+    return quint16(first << 8 | second);
+}
+
 // A byte that does not decode becomes U+DC00 + byte. For bytes 0x80..0xFF that
 // is a byte holder (U+DC80..U+DCFF) which every encoder writes back as the
 // byte. A byte below 0x80 can only fail to decode inside a broken UTF-16 unit;

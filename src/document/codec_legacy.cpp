@@ -16,7 +16,8 @@
 // holder, and the following byte is read afresh. iconv also writes some
 // characters one way only (CP932 writes U+301C WAVE DASH as 0x8160, which
 // reads back as U+FF5E), so the encoders accept only characters whose code
-// reads back as the same character, from a table built once from iconv itself.
+// reads back as the same character, from a table built once from iconv itself,
+// and besides them the JIS forms that jisFormCode names.
 //
 // CP932 is read by that table rather than by iconv: its duplicate codes (NEC
 // row 13, the IBM rows 0xFA-0xFC and the NEC-selected IBM rows 0xED/0xEE)
@@ -302,8 +303,14 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
             continue;
         }
         const uint8_t length = table.length[c];
-        if (length == 0)
-            return failedAt(i);
+        if (length == 0) {
+            const quint16 jis = jisFormCode(c);
+            if (!jis || encoding == TextEncoding::Iso2022Jp)
+                return failedAt(i);
+            byHand.push_back({i, i + 1, encoding == TextEncoding::Cp932 ? shiftJisOf(jis) : quint16(jis | 0x8080)});
+            size += 2;
+            continue;
+        }
         size += length;
     }
 

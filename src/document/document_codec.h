@@ -44,9 +44,12 @@ DecodedDocument DecodeDocument(QByteArrayView bytes);
 DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding);
 
 // Writes the document in the encoding, or reports the first character that
-// the encoding cannot hold (or would read back as another character, as CP932
-// does with U+301C WAVE DASH). Lone surrogates other than the byte holders
-// are never written.
+// the encoding cannot hold (or would read back as another character). The
+// JIS forms that a Linux input method types (U+301C 〜, U+2016 ‖, U+2212 −,
+// U+00A2 ¢, U+00A3 £, U+00AC ¬, U+2014 —) are the exception: the Japanese
+// encodings write them as their JIS X 0208 codes, which read back as the
+// encoding's own form of the character. Lone surrogates other than the byte
+// holders are never written.
 // ISO-2022-JP spells its escape sequences as escapes says (iso2022jp.h).
 EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encoding,
                                const Iso2022JpEscapes* escapes = nullptr);

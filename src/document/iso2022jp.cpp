@@ -1,5 +1,6 @@
 #include "document/iso2022jp.h"
 
+#include "document/codec_internal.h"
 #include "document/text_model.h"
 
 #include <iconv.h>
@@ -56,6 +57,11 @@ const JisTable& jisTable()
         }
         iconv_close(decoder);
         iconv_close(encoder);
+        // The JIS forms an input method types are written as their codes,
+        // though those codes read as other characters.
+        for (int c = 0; c < 0x10000; ++c)
+            if (const quint16 code = codec::jisFormCode(char16_t(c)); code && !t.codeOf[size_t(c)])
+                t.codeOf[size_t(c)] = code;
         return t;
     }();
     return table;

@@ -302,6 +302,10 @@ private slots:
     void unencodable();
     void utf16BytesThatCannotBeHeld_data();
     void utf16BytesThatCannotBeHeld();
+    void jisFormsAreWrittenAsTheirJisCodes_data();
+    void jisFormsAreWrittenAsTheirJisCodes();
+    void jisFormsKeepTheFilesOwnCodes_data();
+    void jisFormsKeepTheFilesOwnCodes();
     void cp932Duplicates_data();
     void cp932Duplicates();
     void cp932SpellingsFollowTheFile_data();
@@ -575,15 +579,14 @@ void TestDocumentCodec::unencodable_data()
     QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<qsizetype>("position");
 
-    // CP932 would write these one way only: their codes read back as other characters.
-    QTest::newRow("wave dash in CP932") << u"ab\u301Ccd"_qs << TextEncoding::Cp932 << qsizetype(2);
-    QTest::newRow("double vertical line in CP932") << u"\u2016"_qs << TextEncoding::Cp932 << qsizetype(0);
-    QTest::newRow("minus sign in CP932") << u"x\u2212"_qs << TextEncoding::Cp932 << qsizetype(1);
-    QTest::newRow("cent sign in CP932") << u"\u00A2"_qs << TextEncoding::Cp932 << qsizetype(0);
-    QTest::newRow("em dash in CP932") << u"\u2014"_qs << TextEncoding::Cp932 << qsizetype(0);
     QTest::newRow("sushi in CP932") << u"日本🍣"_qs << TextEncoding::Cp932 << qsizetype(2);
     QTest::newRow("hangul in CP932") << u"<p>한</p>"_qs << TextEncoding::Cp932 << qsizetype(3);
-    QTest::newRow("first of several in CP932") << u"〜한"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("first of several in CP932") << u"한♨"_qs << TextEncoding::Cp932 << qsizetype(0);
+    QTest::newRow("hangul after a JIS form in CP932") << u"\u301C한"_qs << TextEncoding::Cp932 << qsizetype(1);
+    QTest::newRow("hot springs in CP932") << u"温泉♨"_qs << TextEncoding::Cp932 << qsizetype(2);
+    QTest::newRow("hangul after a JIS form in EUC-JP") << u"\u2014한"_qs << TextEncoding::EucJp << qsizetype(1);
+    QTest::newRow("hangul after a JIS form in ISO-2022-JP")
+        << u"\u2014한"_qs << TextEncoding::Iso2022Jp << qsizetype(1);
     QTest::newRow("hangul in EUC-JP") << u"日本한"_qs << TextEncoding::EucJp << qsizetype(2);
     QTest::newRow("NEC circled digit in EUC-JP") << u"a①"_qs << TextEncoding::EucJp << qsizetype(1);
     QTest::newRow("hangul in ISO-2022-JP") << u"日ｱ한"_qs << TextEncoding::Iso2022Jp << qsizetype(2);
@@ -633,6 +636,94 @@ void TestDocumentCodec::utf16BytesThatCannotBeHeld()
     const DecodedDocument doc = DecodeDocument(file);
     QCOMPARE(doc.text, text);
     QCOMPARE(EncodeDocument(doc, doc.encoding).unencodableAt, qsizetype(1));
+}
+
+// A Linux input method types these in their JIS X 0208 form, which the
+// encodings' own tables read from other characters: each is written as its
+// JIS code without a question, and that code reads back as it always did.
+void TestDocumentCodec::jisFormsAreWrittenAsTheirJisCodes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("bytes");     // "a", the character, "日", the final break
+    QTest::addColumn<QString>("readsBackAs");  // the character that reading those bytes gives
+
+    struct Row {
+        const char* name;
+        char16_t typed;
+        QByteArray shiftJis, eucJp, iso2022Jp;  // the character's code in each
+        char16_t cp932Reads, jisReads;
+    };
+    const Row rows[] = {
+        {"wave dash", u'\u301C', "\x81\x60", "\xA1\xC1", "!A", u'\uFF5E', u'\u301C'},
+        {"double vertical line", u'\u2016', "\x81\x61", "\xA1\xC2", "!B", u'\u2225', u'\u2016'},
+        {"minus sign", u'\u2212', "\x81\x7C", "\xA1\xDD", "!]", u'\uFF0D', u'\u2212'},
+        {"cent sign", u'\u00A2', "\x81\x91", "\xA1\xF1", "!q", u'\uFFE0', u'\u00A2'},
+        {"pound sign", u'\u00A3', "\x81\x92", "\xA1\xF2", "!r", u'\uFFE1', u'\u00A3'},
+        {"not sign", u'\u00AC', "\x81\xCA", "\xA2\xCC", "\"L", u'\uFFE2', u'\u00AC'},
+        {"em dash", u'\u2014', "\x81\x5C", "\xA1\xBD", "!=", u'\u2015', u'\u2015'},
+    };
+    for (const Row& row : rows) {
+        const QString typed = QString(QChar(row.typed));
+        QTest::addRow("%s in Shift_JIS", row.name)
+            << typed << TextEncoding::Cp932 << "a" + row.shiftJis + "\x93\xFA\r\n"
+            << QString(QChar(row.cp932Reads));
+        QTest::addRow("%s in EUC-JP", row.name) << typed << TextEncoding::EucJp << "a" + row.eucJp + "\xC6\xFC\r\n"
+                                                << QString(QChar(row.jisReads));
+        QTest::addRow("%s in ISO-2022-JP", row.name)
+            << typed << TextEncoding::Iso2022Jp << "a\x1b$B" + row.iso2022Jp + "F|\x1b(B\r\n"
+            << QString(QChar(row.jisReads));
+    }
+}
+
+void TestDocumentCodec::jisFormsAreWrittenAsTheirJisCodes()
+{
+    QFETCH(QString, typed);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readsBackAs);
+
+    const EncodedDocument encoded = EncodeDocument(u"a"_qs + typed + u"日"_qs, encoding);
+    QVERIFY(encoded.ok());
+    QCOMPARE(encoded.bytes, bytes);
+    QCOMPARE(DecodeDocument(bytes, encoding).text, u"a"_qs + readsBackAs + u"日"_qs);
+}
+
+// A file keeps its own codes, and typed JIS forms beside them take their
+// JIS codes: a page that holds both forms of a character keeps both.
+void TestDocumentCodec::jisFormsKeepTheFilesOwnCodes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");      // as read
+    QTest::addColumn<QString>("typed");     // added at the end of the last line
+    QTest::addColumn<QByteArray>("saved");  // after the typing
+
+    // 81 60 reads as U+FF5E, 81 CA as U+FFE2 (FA 54 is its IBM twin), 81 5C as U+2015.
+    QTest::newRow("Shift_JIS") << QByteArray("<p>\x81\x60\x81\xCA\xFA\x54\x81\x5C</p>\r\n") << TextEncoding::Cp932
+                               << u"<p>\uFF5E\uFFE2\uFFE2\u2015</p>"_qs << u"\u301C\u00AC\u2014"_qs
+                               << QByteArray("<p>\x81\x60\x81\xCA\xFA\x54\x81\x5C</p>\x81\x60\x81\xCA\x81\x5C\r\n");
+    // A1 C1 is U+301C, 8F A2 B7 (JIS X 0212) U+FF5E, A1 BD U+2015.
+    QTest::newRow("EUC-JP") << QByteArray("<p>\xA1\xC1\x8F\xA2\xB7\xA1\xBD</p>\r\n") << TextEncoding::EucJp
+                            << u"<p>\u301C\uFF5E\u2015</p>"_qs << u"\u2014\uFF5E"_qs
+                            << QByteArray("<p>\xA1\xC1\x8F\xA2\xB7\xA1\xBD</p>\xA1\xBD\x8F\xA2\xB7\r\n");
+    QTest::newRow("ISO-2022-JP") << QByteArray("\x1b$B!A!=\x1b(B\r\n") << TextEncoding::Iso2022Jp << u"\u301C\u2015"_qs
+                                 << u"\u2014"_qs << QByteArray("\x1b$B!A!=!=\x1b(B\r\n");
+}
+
+void TestDocumentCodec::jisFormsKeepTheFilesOwnCodes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+
+    DecodedDocument doc = DecodeDocument(file, encoding);
+    QCOMPARE(doc.text, text);
+    QCOMPARE(EncodeDocument(doc, encoding).bytes, file);
+    doc.text += typed;
+    QCOMPARE(EncodeDocument(doc, encoding).bytes, saved);
 }
 
 void TestDocumentCodec::cp932Duplicates_data()

@@ -210,14 +210,14 @@ void DocumentFilesTest::characterTheEncodingCannotHoldAsksForUtf8()
     EditorFixture f;
     f.Start();
     f.Trigger(QStringLiteral("新作"));
-    Type(f, QStringLiteral("<P>半角ｶﾅ</P>\r\n<P>10時〜12時</P>"));
+    Type(f, QStringLiteral("<P>半角ｶﾅ</P>\r\n<P>温泉♨の日</P>"));
 
     f.platform.AnswerSaveFile(path);
     f.platform.AnswerMessage(MessageAnswer::No);
     f.Trigger(QStringLiteral("保存"));
     QCOMPARE(f.platform.messages.size(), 1);
     const auto question = f.platform.messages.last();
-    QCOMPARE(question.text, QStringLiteral("2 行目の「〜」は Shift_JIS では保存できません。\r\nUTF-8 で保存しますか？"));
+    QCOMPARE(question.text, QStringLiteral("2 行目の「♨」は Shift_JIS では保存できません。\r\nUTF-8 で保存しますか？"));
     QCOMPARE(question.buttons, MessageButtons::YesNo);
     QCOMPARE(question.icon, MessageIcon::Question);
     QVERIFY(!QFile::exists(path));
@@ -227,14 +227,14 @@ void DocumentFilesTest::characterTheEncodingCannotHoldAsksForUtf8()
     f.platform.AnswerSaveFile(path);
     f.platform.AnswerMessage(MessageAnswer::Yes);
     f.Trigger(QStringLiteral("保存"));
-    QCOMPARE(ReadBytes(path), QStringLiteral("<P>半角ｶﾅ</P>\r\n<P>10時〜12時</P>\r\n").toUtf8());
+    QCOMPARE(ReadBytes(path), QStringLiteral("<P>半角ｶﾅ</P>\r\n<P>温泉♨の日</P>\r\n").toUtf8());
     QCOMPARE(f.state().Modified, 0);
 
     // The document is UTF-8 from now on: no second question.
     Type(f, QStringLiteral("!"));
     f.Trigger(QStringLiteral("上書き保存"));
     QCOMPARE(f.platform.messages.size(), 2);
-    QCOMPARE(ReadBytes(path), QStringLiteral("!<P>半角ｶﾅ</P>\r\n<P>10時〜12時</P>\r\n").toUtf8());
+    QCOMPARE(ReadBytes(path), QStringLiteral("!<P>半角ｶﾅ</P>\r\n<P>温泉♨の日</P>\r\n").toUtf8());
 }
 
 void DocumentFilesTest::openOfferedTheFileChosenLast()
@@ -456,7 +456,7 @@ void DocumentFilesTest::prompts()
     f.Start();
     f.SetDocument(QStringLiteral("<P>unsaved"));
     if (Answer(answer) == Answer::SaveDeclinedUtf8)
-        Type(f, QStringLiteral("〜"));
+        Type(f, QStringLiteral("♨"));
     const QString typed = f.text1().Text();
     const bool open = menuItem == QStringLiteral("開く");
     QSignalSpy ended(&f.form1(), &MainWindow::programEnded);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,21 @@ QString ReopenItem(std::optional<TextEncoding> encoding)
     return QString();
 }
 
+// The status bar's encoding label for each encoding, as the user reads it.
+QString EncodingLabel(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Cp932: return QStringLiteral("Shift_JIS");
+    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 (BOM付き)");
+    case TextEncoding::Utf16LeBom: return QStringLiteral("UTF-16LE (BOM付き)");
+    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16BE (BOM付き)");
+    }
+    return QString();
+}
+
 const QString kEncodingTitle = QStringLiteral("文字コードの確認");
 
 QString DeclarationQuestion(const QString& declared, const QString& label)
@@ -115,6 +131,8 @@ private slots:
     void reopenAsksFirstWhenModified();
     void saveInEachEncodingAndStyle_data();
     void saveInEachEncodingAndStyle();
+    void typedJisFormsSaveWithoutAQuestion_data();
+    void typedJisFormsSaveWithoutAQuestion();
     void lineEndChangeIsOneUndoableStep_data();
     void lineEndChangeIsOneUndoableStep();
     void statusBarThroughARunOfUse();
@@ -203,7 +221,7 @@ void DocumentFormatTest::pagesOpenInTheirEncodingAndSaveBackExact()
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(f.state().DocumentEncoding, encoding);
     QCOMPARE(f.text1().Text(), text);
-    QCOMPARE(Label(f, "EncodingLabel"), EncodingName(encoding));
+    QCOMPARE(Label(f, "EncodingLabel"), EncodingLabel(encoding));
     QVERIFY(f.form1().MenuAction(SaveItem(encoding))->isChecked());
 
     if (asksOnSave)
@@ -250,7 +268,7 @@ void DocumentFormatTest::reopenInEachEncoding()
     QCOMPARE(f.platform.messages.size(), 0);
     QCOMPARE(f.text1().Text(), text.isEmpty() ? ToDocumentText(DecodeDocument(file, encoding)) : text);
     QCOMPARE(f.state().DocumentEncoding, encoding);
-    QCOMPARE(Label(f, "EncodingLabel"), EncodingName(encoding));
+    QCOMPARE(Label(f, "EncodingLabel"), EncodingLabel(encoding));
     QCOMPARE(f.state().Modified, 0);
     QCOMPARE(f.state().SavedPath, path);
     // Saving what was read gives the file back, with the mark UTF-16 needs.
@@ -319,11 +337,12 @@ void DocumentFormatTest::saveInEachEncodingAndStyle_data()
 {
     QTest::addColumn<TextEncoding>("encoding");
     QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<QString>("lineEndLabel");
 
     for (int e = 0; e <= int(TextEncoding::Utf16BeBom); ++e) {
-        for (LineEnd lineEnd : {LineEnd::CrLf, LineEnd::Lf}) {
-            const QString name = EncodingName(TextEncoding(e)) + u", "_qs + LineEndName(lineEnd);
-            QTest::newRow(qPrintable(name)) << TextEncoding(e) << lineEnd;
+        for (auto [lineEnd, label] : {std::pair{LineEnd::CrLf, u"CRLF"_qs}, std::pair{LineEnd::Lf, u"LF"_qs}}) {
+            const QString name = EncodingLabel(TextEncoding(e)) + u", "_qs + label;
+            QTest::newRow(qPrintable(name)) << TextEncoding(e) << lineEnd << label;
         }
     }
 }
@@ -334,6 +353,7 @@ void DocumentFormatTest::saveInEachEncodingAndStyle()
 {
     QFETCH(TextEncoding, encoding);
     QFETCH(LineEnd, lineEnd);
+    QFETCH(QString, lineEndLabel);
     const QString path = Path(QStringLiteral("saved.htm"));
 
     EditorFixture f;
@@ -342,9 +362,10 @@ void DocumentFormatTest::saveInEachEncodingAndStyle()
     f.state().Modified = 0;
     f.Trigger(SaveItem(encoding));
     QCOMPARE(f.state().Modified, encoding == TextEncoding::Cp932 ? 0 : 1);
+    QCOMPARE(Label(f, "EncodingLabel"), EncodingLabel(encoding));
     f.Trigger(lineEnd == LineEnd::Lf ? QStringLiteral("改行コードLF") : QStringLiteral("改行コードCRLF"));
     QCOMPARE(f.state().DocumentLineEnd, lineEnd);
-    QCOMPARE(Label(f, "LineEndLabel"), LineEndName(lineEnd));
+    QCOMPARE(Label(f, "LineEndLabel"), lineEndLabel);
     const QString text = f.text1().Text();
     QCOMPARE(text.contains(u"\r\n"_qs), lineEnd == LineEnd::CrLf);
     QCOMPARE(text.count(u'\n'), 2);
@@ -357,6 +378,51 @@ void DocumentFormatTest::saveInEachEncodingAndStyle()
     f.Trigger(QStringLiteral("開く"));
     QCOMPARE(f.state().DocumentEncoding, encoding);
     QCOMPARE(f.text1().Text(), text);
+}
+
+void DocumentFormatTest::typedJisFormsSaveWithoutAQuestion_data()
+{
+    QTest::addColumn<QByteArray>("file");  // a page holding the encoding's own form of a character
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("typed");  // before the last </p>
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("Shift_JIS") << QByteArray("<p>\x81\x60</p>\r\n") << TextEncoding::Cp932 << u"\u301C\u2014"_qs
+                               << QByteArray("<p>\x81\x60\x81\x60\x81\x5C</p>\r\n");
+    QTest::newRow("EUC-JP") << QByteArray("<meta charset=\"EUC-JP\">\r\n<p>\xA1\xBD</p>\r\n") << TextEncoding::EucJp
+                            << u"\u2014\u301C"_qs
+                            << QByteArray("<meta charset=\"EUC-JP\">\r\n<p>\xA1\xBD\xA1\xBD\xA1\xC1</p>\r\n");
+    QTest::newRow("ISO-2022-JP") << QByteArray("<p>\x1b$B!=\x1b(B</p>\r\n") << TextEncoding::Iso2022Jp
+                                 << u"\u2014\u00AC"_qs << QByteArray("<p>\x1b$B!=!=\"L\x1b(B</p>\r\n");
+}
+
+// What a Linux input method types for 〜, — and the like is saved in the
+// page's Japanese encoding as the JIS code, without a question, beside the
+// file's own code for the same mark.
+void DocumentFormatTest::typedJisFormsSaveWithoutAQuestion()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    const QString path = Path(QStringLiteral("page.htm"));
+    WriteBytes(path, file);
+
+    EditorFixture f;
+    f.Start(path);
+    QCOMPARE(f.state().DocumentEncoding, encoding);
+    const QString text = f.text1().Text();
+    const qsizetype caret = text.lastIndexOf(u"</p>"_qs);
+    f.text1().SetSelStart(caret);
+    QInputMethodEvent commit;  // as an input method hands over what was typed
+    commit.setCommitString(typed);
+    QCoreApplication::sendEvent(&f.text1(), &commit);
+    QCOMPARE(f.text1().Text(), QString(text).insert(caret, typed));
+    QCOMPARE(f.state().Modified, 1);
+    f.Trigger(QStringLiteral("上書き保存"));
+    QVERIFY(f.platform.messages.isEmpty());
+    QCOMPARE(ReadBytes(path), saved);
+    QCOMPARE(f.state().Modified, 0);
 }
 
 void DocumentFormatTest::lineEndChangeIsOneUndoableStep_data()
@@ -577,7 +643,7 @@ void DocumentFormatTest::formatSettings()
     QCOMPARE(f.form1().IsMenuTicked(QStringLiteral("ステータスバー")), shown);
     QCOMPARE(f.state().DocumentEncoding, newEncoding);
     QCOMPARE(f.state().DocumentLineEnd, newLineEnd);
-    QCOMPARE(Label(f, "EncodingLabel"), EncodingName(newEncoding));
+    QCOMPARE(Label(f, "EncodingLabel"), EncodingLabel(newEncoding));
     QVERIFY(f.form1().MenuAction(SaveItem(newEncoding))->isChecked());
 
     // Chosen in the Settings menu: stored, and the next New takes it.

@@ -260,7 +260,7 @@ void PrintPreviewTest::previewStopsWhenTheSaveFails()
     WriteBytes(path, "<P>ascii\r\n");
     EditorFixture f;
     f.Start(path);
-    f.text1().SetSelText(QStringLiteral("〜"));
+    f.text1().SetSelText(QStringLiteral("♨"));
     f.platform.AnswerMessage(MessageAnswer::No);
     f.Trigger(QStringLiteral("ブラウザでプレビュー"));
     QCOMPARE(f.platform.messages.size(), 1);
