@@ -1,9 +1,9 @@
 #include "document/document_io.h"
 
 #include "document/codec_pieces.h"
+#include "document/save_temp_file.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -310,6 +310,12 @@ DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncod
         result.error = QStringLiteral("通常のファイルではありません。");
         return result;
     }
+    // Opening a file clears away what killed saves of it left beside it.
+    {
+        QByteArray written = native;
+        if (FollowLinks(written))
+            RemoveSaveLeftovers(written);
+    }
     // O_NONBLOCK stays: a file on a disk reads as ever, and a special file
     // that would wait for data (like /proc/kmsg) says so instead.
     if (progress)
@@ -408,18 +414,18 @@ DocumentWriteResult WriteDocumentFile(const QString& path, const QByteArray& byt
     if (!S_ISDIR(folderSt.st_mode))
         return fail(ENOTDIR);
 
+    RemoveSaveLeftovers(target);
+
     // A new file beside the target, written whole and flushed to the disk
-    // before it takes the target's place.
+    // before it takes the target's place. It stays locked until it is
+    // renamed or removed, so that no cleaner takes it for a leftover.
     Fd temp;
+    Fd lockHolder;
     QByteArray tempPath;
-    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
-        tempPath = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        temp.fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (temp.fd < 0 && errno != EEXIST)
-            return fail(errno);
-    }
+    temp.fd = CreateSaveTemp(target, tempPath, lockHolder.fd);
     if (temp.fd < 0)
-        return fail(EEXIST);
+        return fail(errno);
+    // Declared after lockHolder: the file is removed while still locked.
     struct RemoveUnlessKept {
         const QByteArray& path;
         bool keep = false;

@@ -15,7 +15,9 @@
 // the limit counts the bytes actually read, since some files report size 0 and
 // never end. Only regular files, or new ones, are written, each through a
 // temporary file that is flushed to the disk and then renamed over the target,
-// so a failed write leaves the old file as it was.
+// so a failed write leaves the old file as it was. Reading and writing a file
+// both clear away the temporary files that killed saves of it left beside it
+// (save_temp_file.h).
 inline constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
 
 // File names are bytes to the system. A name is held as its UTF-8 text, and
