@@ -74,7 +74,7 @@ const std::array kTexts{
     MessageText{NOFRAMES_CONTENT, u"%1 が noframes 要素の中にありません"},
     MessageText{NON_MATCHING_ENDTAG, u"開始タグと対応しない終了タグ </%1> があります"},
     MessageText{OBSOLETE_ELEMENT, u"%1 は廃止された要素です（%2 を使ってください）"},
-    MessageText{PREVIOUS_LOCATION, u"<%1> はここから始まっています（上の行の問題に関係する位置です）"},
+    MessageText{PREVIOUS_LOCATION, u"<%1> はここから始まっています（この後の <%1> についての指摘に関係する位置です）"},
     MessageText{PROPRIETARY_ATTR_VALUE, u"%1 の属性値 \"%2\" は標準のものではありません"},
     MessageText{PROPRIETARY_ATTRIBUTE, u"%1 の属性 \"%2\" は標準にない属性です"},
     MessageText{PROPRIETARY_ELEMENT, u"%1 は W3C の標準にない要素です"},
@@ -117,14 +117,16 @@ QString CheckMessageText(unsigned code, const QStringList& arguments)
         return QString();
     QString text = QString::fromUtf16(found->text);
     // Put every argument in at once, so that an argument holding "%2" stays as
-    // it is; a missing argument leaves its place empty.
+    // it is. A text that would have a hole where a name belongs is not used:
+    // Tidy's own text then says what it is about.
     QString result;
     result.reserve(text.size() + 32);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 1 < text.size() && text[i + 1].isDigit()) {
             const int index = text[i + 1].digitValue() - 1;
-            if (index >= 0 && index < arguments.size())
-                result += arguments[index];
+            if (index < 0 || index >= arguments.size() || arguments[index].isEmpty())
+                return QString();
+            result += arguments[index];
             ++i;
         } else {
             result += text[i];

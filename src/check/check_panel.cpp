@@ -202,6 +202,14 @@ CheckPanel::~CheckPanel() = default;
 void CheckPanel::StartCheck()
 {
     snapshotRevision_ = text_.document()->revision();
+    // A page too large to check is not even copied for it.
+    if (text_.document()->characterCount() - 1 > checker_->Limits().characters) {
+        CheckReport report;
+        report.stopped = CheckStopped::TooLarge;
+        waitingFor_ = ~quint64(0);
+        TakeReport(waitingFor_, report);
+        return;
+    }
     // The widget's own text, each line one block and each break one U+2029:
     // lines are then blocks and places are widget positions, and the copy is
     // the cheapest there is (Text() would also write out every break and
@@ -223,6 +231,7 @@ void CheckPanel::TakeReport(quint64 id, const CheckReport& report)
     if (id != waitingFor_)
         return;
     failed_ = report.failed;
+    stopped_ = report.stopped;
     truncated_ = report.truncated;
     counts_[0] = counts_[1] = counts_[2] = 0;
     for (const CheckDiagnostic& d : report.diagnostics)
@@ -301,7 +310,13 @@ void CheckPanel::TextChanged()
 void CheckPanel::ShowSummary()
 {
     QString text;
-    if (failed_) {
+    if (stopped_ == CheckStopped::TimeUp) {
+        text = QStringLiteral("時間がかかりすぎるため、検査を打ち切りました。");
+    } else if (stopped_ == CheckStopped::TooLarge) {
+        text = QStringLiteral("大きすぎるため検査できません。");
+    } else if (stopped_ == CheckStopped::TooDeep) {
+        text = QStringLiteral("要素の入れ子が深すぎるため検査できません。");
+    } else if (failed_) {
         text = QStringLiteral("チェックできませんでした。");
     } else if (total_ == 0) {
         text = kNothingFound;
@@ -313,7 +328,7 @@ void CheckPanel::ShowSummary()
         if (truncated_)
             text += QStringLiteral("（%1 件見つかったところで検査を打ち切りました）").arg(total_);
     }
-    if (outOfDate_)
+    if (outOfDate_ && stopped_ == CheckStopped::No)
         text += QStringLiteral("　― 文書が変更されたため古い結果です。「再チェック」で検査し直せます。");
     status_->setText(text);
     model_->Refresh();

@@ -52,6 +52,8 @@ public:
     bool OutOfDate() const { return outOfDate_; }
     QString StatusText() const;
     QTreeView& View() const { return *view_; }
+    // The checker behind the panel, for its limits.
+    HtmlChecker& Checker() const { return *checker_; }
     // Puts the caret at the row's place and gives the text area the focus.
     void Activate(int row);
 
@@ -88,6 +90,7 @@ private:
     int checkedRevision_ = -1;    // the revision the rows belong to; -1 before any check
     bool outOfDate_ = false;
     bool failed_ = false;
+    CheckStopped stopped_ = CheckStopped::No;
     bool truncated_ = false;
     int counts_[3] = {0, 0, 0};   // errors, warnings, infos of the last check
     int total_ = 0;

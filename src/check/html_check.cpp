@@ -1,15 +1,29 @@
 #include "check/html_check.h"
 
+#include "check/attribute_count.h"
 #include "check/check_messages.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#elif defined(__APPLE__)
+#include <malloc/malloc.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -68,26 +82,113 @@ bool DeclaresDoctype(const QByteArray& utf8)
     return false;
 }
 
-// Tidy reads the text from memory through this source, byte by byte, and
-// meets the end of the text as soon as the check is cancelled.
+// Tidy's memory, counted, so that a check that would hold too much stops
+// at its next read. Tidy is C and gets no notice of a failure, so the count
+// never refuses an allocation; it only makes the reading end.
+struct CountingAllocator {
+    TidyAllocator base;  // first, so Tidy's pointer to it is one to this
+    size_t held = 0;
+    bool panicked = false;
+};
+
+// The size of a block from the C library itself: a header of our own on
+// each of Tidy's many small blocks would cost some 15% more memory.
+size_t BlockSize(void* block)
+{
+#if defined(_WIN32)
+    return _msize(block);
+#elif defined(__APPLE__)
+    return malloc_size(block);
+#else
+    return malloc_usable_size(block);
+#endif
+}
+
+void* TIDY_CALL CountedAlloc(TidyAllocator* self, size_t bytes)
+{
+    void* block = std::malloc(bytes);
+    if (block)
+        reinterpret_cast<CountingAllocator*>(self)->held += BlockSize(block);
+    return block;
+}
+
+void TIDY_CALL CountedFree(TidyAllocator* self, void* block)
+{
+    if (!block)
+        return;
+    reinterpret_cast<CountingAllocator*>(self)->held -= BlockSize(block);
+    std::free(block);
+}
+
+void* TIDY_CALL CountedRealloc(TidyAllocator* self, void* block, size_t bytes)
+{
+    auto* counter = reinterpret_cast<CountingAllocator*>(self);
+    const size_t old = block ? BlockSize(block) : 0;
+    void* grown = std::realloc(block, bytes);
+    if (grown)
+        counter->held = counter->held - old + BlockSize(grown);
+    return grown;
+}
+
+// Tidy calls this only when its own tree fails its integrity check; it then
+// goes on, and the check reports that it could not run.
+void TIDY_CALL CountedPanic(TidyAllocator* self, ctmbstr)
+{
+    reinterpret_cast<CountingAllocator*>(self)->panicked = true;
+}
+
+const TidyAllocatorVtbl kCountedAllocator = {CountedAlloc, CountedRealloc, CountedFree, CountedPanic};
+
+// Where the stack stands now, as a number.
+std::uintptr_t StackPlace()
+{
+    volatile char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here);
+}
+
+// Tidy reads the text from memory through this source, byte by byte. It
+// meets the end of the text as soon as the check is told to stop, or Tidy's
+// memory or its recursion (it reads as it descends) reaches the limits.
 struct Source {
     const QByteArray* bytes = nullptr;
     qsizetype next = 0;
-    const std::atomic<bool>* cancel = nullptr;
-    bool cancelled = false;
+    const std::atomic<CheckStop>* stop = nullptr;
+    const CheckLimits* limits = nullptr;
+    const CountingAllocator* memory = nullptr;
+    std::uintptr_t stackBase = 0;
+    CheckStopped stopped = CheckStopped::No;
     bool full = false;  // enough diagnostics: read no further
 
     bool AtEnd()
     {
         if (next >= bytes->size() || full)
             return true;
-        // One look at the flag per 64 KB keeps the byte loop tight.
-        if (cancel && (next & 0xFFFF) == 0 && cancel->load(std::memory_order_relaxed))
-            cancelled = true;
-        return cancelled;
+        // One look every 64 bytes keeps the byte loop tight; Tidy descends
+        // at most a level or so per tag, well within the stack's margin.
+        if (stopped == CheckStopped::No && (next & 63) == 0)
+            Look();
+        return stopped != CheckStopped::No;
+    }
+
+    void Look()
+    {
+        if (stop) {
+            const CheckStop why = stop->load(std::memory_order_relaxed);
+            if (why != CheckStop::None) {
+                stopped = why == CheckStop::TimeUp ? CheckStopped::TimeUp : CheckStopped::Cancelled;
+                return;
+            }
+        }
+        if (memory->held > limits->memory) {
+            stopped = CheckStopped::TooLarge;
+            return;
+        }
+        const std::uintptr_t here = StackPlace();
+        const std::uintptr_t used = here < stackBase ? stackBase - here : here - stackBase;
+        if (used > limits->stack)
+            stopped = CheckStopped::TooDeep;
     }
 };
-
 int TIDY_CALL SourceGetByte(void* data)
 {
     auto* source = static_cast<Source*>(data);
@@ -108,6 +209,9 @@ Bool TIDY_CALL SourceAtEnd(void* data) { return static_cast<Source*>(data)->AtEn
 struct Collector {
     std::vector<CheckDiagnostic> diagnostics;
     std::vector<std::pair<int, int>> places;  // Tidy's line and column of each
+    // Code, place and text of each kept: Tidy repeats some remarks, such as
+    // where an element began for every fault inside it.
+    QSet<QString> seen;
     Source* source = nullptr;
 };
 
@@ -174,8 +278,13 @@ Bool TIDY_CALL CollectMessage(TidyMessage message)
     d.message = CheckMessageText(d.code, arguments);
     if (d.message.isEmpty())
         d.message = QString::fromUtf8(tidyGetMessage(message)).trimmed();
+    const int column = tidyGetMessageColumn(message);
+    const QString identity = QStringLiteral("%1 %2 %3 ").arg(code).arg(line).arg(column) + d.message;
+    if (collector->seen.contains(identity))
+        return no;
+    collector->seen.insert(identity);
     collector->diagnostics.push_back(std::move(d));
-    collector->places.emplace_back(line, tidyGetMessageColumn(message));
+    collector->places.emplace_back(line, column);
     if (collector->diagnostics.size() >= CheckReport::kMaxDiagnostics)
         collector->source->full = true;
     return no;  // nothing goes to Tidy's own report output
@@ -253,24 +362,34 @@ QByteArray TextForChecker(const QString& text, std::vector<qsizetype>& lineStart
     return out;
 }
 
-CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
+CheckReport CheckHtml(const QString& text, const std::atomic<CheckStop>* stop, const CheckLimits& limits)
 {
+    const std::uintptr_t stackBase = StackPlace();
     // Tidy's messages in English whatever the environment, for the codes that
     // have no Japanese text; set once, before any check runs.
     static std::once_flag language;
     std::call_once(language, [] { tidySetLanguage("en"); });
 
     CheckReport report;
+    if (text.size() > limits.characters) {
+        report.stopped = CheckStopped::TooLarge;
+        return report;
+    }
     std::vector<qsizetype> lineStarts;
     const QByteArray utf8 = TextForChecker(text, lineStarts);
+    if (MostAttributesInATag(utf8) > limits.attributesInATag) {
+        report.stopped = CheckStopped::TooLarge;
+        return report;
+    }
 
-    Source source{&utf8, 0, cancel};
+    CountingAllocator allocator{{&kCountedAllocator}};
+    Source source{&utf8, 0, stop, &limits, &allocator, stackBase};
     Collector collector;
     collector.source = &source;
-    TidyDoc doc = tidyCreate();
+    TidyDoc doc = tidyCreateWithAllocator(&allocator.base);
     tidySetAppData(doc, &collector);
     TidyBuffer errors;
-    tidyBufInit(&errors);
+    tidyBufInitWithAllocator(&errors, &allocator.base);
     tidySetErrorBuffer(doc, &errors);  // anything Tidy still writes stays here
     tidySetMessageCallback(doc, CollectMessage);
     bool ok = tidyOptSetValue(doc, TidyInCharEncoding, "utf8")
@@ -286,48 +405,38 @@ CheckReport CheckHtml(const QString& text, const std::atomic<bool>* cancel)
     if (ok && !DeclaresDoctype(utf8))
         ok = tidyOptSetValue(doc, TidyDoctype, "loose");
 
+    // The passes after the parse read nothing, so the limits are looked at
+    // between them too.
+    const auto goOn = [&] {
+        if (source.stopped == CheckStopped::No)
+            source.Look();
+        return source.stopped == CheckStopped::No && !source.full;
+    };
     if (ok) {
         TidyInputSource input;
         tidyInitSource(&input, &source, SourceGetByte, SourceUngetByte, SourceAtEnd);
         const int parsed = tidyParseSource(doc, &input);
-        if (parsed >= 0 && !source.cancelled && !source.full)
+        if (parsed >= 0 && goOn())
             tidyCleanAndRepair(doc);
-        if (parsed >= 0 && !source.cancelled && !source.full)
+        if (parsed >= 0 && goOn())
             tidyRunDiagnostics(doc);
-        report.failed = parsed < 0 && collector.diagnostics.empty();
+        report.failed = (parsed < 0 && collector.diagnostics.empty()) || allocator.panicked;
     } else {
         report.failed = true;
     }
     tidyBufFree(&errors);
     tidyRelease(doc);
 
-    report.cancelled = source.cancelled;
-    report.truncated = source.full;
-    if (report.cancelled)
+    report.stopped = source.stopped;
+    report.truncated = source.full && report.stopped == CheckStopped::No;
+    if (report.stopped != CheckStopped::No)
         return report;
     for (size_t i = 0; i < collector.diagnostics.size(); ++i)
         Locate(text, lineStarts, collector.places[i].first, collector.places[i].second,
                collector.diagnostics[i]);
-    // In the order of the page; a "previously mentioned" place stays right
-    // under the remark it belongs to (which Tidy reports just before it).
-    std::vector<CheckDiagnostic>& all = collector.diagnostics;
-    std::vector<size_t> leader(all.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        leader[i] = (all[i].code == PREVIOUS_LOCATION && i > 0) ? leader[i - 1] : i;
-    std::vector<size_t> order(all.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const CheckDiagnostic& x = all[leader[a]];
-        const CheckDiagnostic& y = all[leader[b]];
-        if (x.line != y.line)
-            return x.line < y.line;
-        if (x.column != y.column)
-            return x.column < y.column;
-        return leader[a] < leader[b];
-    });
-    report.diagnostics.reserve(all.size());
-    for (size_t i : order)
-        report.diagnostics.push_back(std::move(all[i]));
+    // In the order of the page; remarks at one place in the order Tidy made them.
+    report.diagnostics = std::move(collector.diagnostics);
+    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                     [](const CheckDiagnostic& a, const CheckDiagnostic& b) { return a.position < b.position; });
     return report;
 }

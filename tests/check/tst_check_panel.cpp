@@ -2,6 +2,7 @@
 // "チェック結果" and its rows, pages read from disk in their own encodings
 // and line ends, rows that follow edits, the View and Settings items.
 #include "check/check_panel.h"
+#include "check/html_checker.h"
 #include "dialogs/body_color_dialog.h"
 #include "document/document_codec.h"
 #include "editor/settings_keys.h"
@@ -85,7 +86,7 @@ private slots:
             {"unknown attribute", kHead + QStringLiteral("<P>日本語<B FOO=\"1\">太字</B></P>") + kTail,
              {doctype, QStringLiteral("PROPRIETARY_ATTRIBUTE 6 7")}},
             {"misplaced element", kHead + QStringLiteral("<TABLE><TR><TD>日本語</TD></TR><P>段落</P></TABLE>") + kTail,
-             {doctype, QStringLiteral("TAG_NOT_ALLOWED_IN 6 29"), QStringLiteral("PREVIOUS_LOCATION 6 1")}},
+             {doctype, QStringLiteral("PREVIOUS_LOCATION 6 1"), QStringLiteral("TAG_NOT_ALLOWED_IN 6 29")}},
             {"nothing to report",
              QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n") + kHead
                  + QStringLiteral("<P>日本語の段落</P>") + kTail,
@@ -139,8 +140,8 @@ private slots:
         const QString fault = text.mid(f.text1().SelStart(), 2);
         QVERIFY2(fault.startsWith(u'<'), qPrintable(fault));
         QCOMPARE(f.form1().focusWidget(), &f.text1());
-        QCOMPARE(Shown(f, last, 1),
-                 QStringLiteral("行 %1, 列 %2").arg(Panel(f).RowAt(last).line).arg(Panel(f).RowAt(last).column));
+        const QStringList place = expected.last().split(u' ');
+        QCOMPARE(Shown(f, last, 1), QStringLiteral("行 ") + place[1] + QStringLiteral(", 列 ") + place[2]);
     }
 
     void rowsShowKindPlaceAndMessage()
@@ -161,6 +162,66 @@ private slots:
         QCOMPARE(Shown(f, 1, 1), QStringLiteral("行 6, 列 7"));
         QCOMPARE(Shown(f, 1, 2), QStringLiteral("<foo> は HTML にない要素です"));
         QCOMPARE(Panel(f).StatusText(), QStringLiteral("エラー 1 件、警告 3 件、情報 0 件"));
+    }
+
+    // A check that cannot finish says why in the panel, shows no rows (not
+    // even those of the check before) and leaves the text as it was.
+    void stoppedCheckSaysWhy_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("message");
+        const QString fault = kHead + QStringLiteral("<P>日本語の文</I>です</P>") + kTail;
+        QString attributes = kHead + QStringLiteral("<P");
+        for (int i = 0; i < 30; ++i)
+            attributes += QStringLiteral(" a%1=\"日本\"").arg(i);
+        attributes += QStringLiteral(">x</P>") + kTail;
+        QTest::newRow("time limit") << fault << QStringLiteral("time")
+                                    << QStringLiteral("時間がかかりすぎるため、検査を打ち切りました。");
+        QTest::newRow("page too large") << fault << QStringLiteral("characters")
+                                        << QStringLiteral("大きすぎるため検査できません。");
+        QTest::newRow("tag too large") << attributes << QStringLiteral("attributes")
+                                       << QStringLiteral("大きすぎるため検査できません。");
+        QTest::newRow("nested too deep, with the checker's own limits")
+            << kHead + QStringLiteral("<DIV>").repeated(100000) + QStringLiteral("</DIV>").repeated(100000) + kTail
+            << QString() << QStringLiteral("要素の入れ子が深すぎるため検査できません。");
+    }
+    void stoppedCheckSaysWhy()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, limit);
+        QFETCH(QString, message);
+        EditorFixture f;
+        f.Start();
+        f.SetDocument(kHead + QStringLiteral("<P>日本語の<B>太字のまま</P>") + kTail);
+        CheckByMenu(f);
+        QCOMPARE(Panel(f).RowCount(), 2);
+
+        HtmlChecker& checker = Panel(f).Checker();
+        CheckLimits limits = checker.Limits();
+        if (limit == u"time") {
+            // Held until the limit has passed: slow on any machine.
+            checker.SetTimeLimit(std::chrono::milliseconds(1));
+            checker.SetBeforeCheck([](const std::atomic<CheckStop>& stop) { stop.wait(CheckStop::None); });
+        } else if (limit == u"characters") {
+            limits.characters = page.size() - 1;
+        } else if (limit == u"attributes") {
+            limits.attributesInATag = 29;
+        }
+        checker.SetLimits(limits);
+        f.SetDocument(page, 3, 2);
+        const QString raw = f.text1().document()->toRawText();
+        QVERIFY(f.Trigger(QStringLiteral("文法チェック")));
+        QTRY_VERIFY_WITH_TIMEOUT(!Panel(f).Checking(), 20000);
+        QCOMPARE(Panel(f).StatusText(), message);
+        QCOMPARE(Panel(f).RowCount(), 0);
+        QCOMPARE(f.text1().document()->toRawText(), raw);
+        QCOMPARE(f.text1().SelStart(), qsizetype(3));
+        QCOMPARE(f.text1().SelLength(), qsizetype(2));
+
+        // An edit afterwards does not call the message an old result.
+        f.text1().SetSelText(QStringLiteral("a"));
+        QCOMPARE(Panel(f).StatusText(), message);
     }
 
     // The page that 自動作成 writes has nothing worse than warnings.
