@@ -374,5 +374,5 @@ void CheckPanel::closeEvent(QCloseEvent* e)
 void CheckPanel::RememberOpen(bool open)
 {
     editor_.platform.WriteSetting(settings::CheckPanel.Section(), settings::CheckPanel.Key(),
-                                  open ? QStringLiteral("True") : QStringLiteral("False"));
+                                  open ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -356,24 +356,24 @@ private slots:
         QVERIFY(f.Trigger(QStringLiteral("チェック結果")));
         QVERIFY(!panel.isHidden());
         QVERIFY(item->isChecked());
-        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("True"));
+        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("1"));
 
         // Escape inside the panel closes it.
         panel.View().setFocus();
         QTest::keyClick(&panel.View(), Qt::Key_Escape);
         QVERIFY(panel.isHidden());
         QVERIFY(!item->isChecked());
-        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("False"));
+        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("0"));
 
         // F7 opens it; its close box closes it.
         CheckByMenu(f);
         QVERIFY(!panel.isHidden());
         QVERIFY(item->isChecked());
-        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("True"));
+        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("1"));
         QVERIFY(panel.close());
         QVERIFY(panel.isHidden());
         QVERIFY(!item->isChecked());
-        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("False"));
+        QCOMPARE(f.platform.settings.value(QStringLiteral("view/CheckPanel")), QStringLiteral("0"));
 
         QVERIFY(f.Trigger(QStringLiteral("チェック結果")));
         QVERIFY(f.Trigger(QStringLiteral("チェック結果")));
