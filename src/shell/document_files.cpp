@@ -7,16 +7,22 @@
 #include "check/check_commands.h"
 #include "editor/palette_visibility.h"
 #include "document/document_io.h"
+#include "document/file_stamp.h"
 #include "shell/document_format.h"
 #include "shell/document_loader.h"
 #include "editor/editor.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
+#include "shell/file_watch.h"
 #include "shell/journal_hooks.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTimer>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 const QString kNotFoundText = QStringLiteral(
     "起動したときに開くファイルが見つかりませんでした\r\nファイルの場所をお確かめください");
@@ -52,6 +58,25 @@ void ForgetEncoding(Editor& editor)
 
 QString ShownPath(const QString& path) { return DisplayPath(path); }
 
+// The text shown in place of a start-up file that could not be read: the
+// not-found text when there is no such file, else the reason, as Open gives it.
+QString UnreadStartupText(const QString& path, const QString& reason)
+{
+    struct stat st {};
+    if (path.isEmpty() || (::stat(NativePath(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)))
+        return kNotFoundText;
+    return QStringLiteral("起動したときに開くファイルを開けませんでした\r\n%1\r\n%2").arg(ShownPath(path), reason);
+}
+
+// Puts the caret at column of line (both from 0), or as near as the text allows.
+void PutCaret(TextArea& text, int line, int column)
+{
+    const QTextDocument& document = *text.document();
+    const QTextBlock block = document.findBlockByNumber(qBound(0, line, document.blockCount() - 1));
+    text.SetSelStart(text.ToDocumentPosition(block.position() + qBound(0, column, block.length() - 1)));
+    text.ensureCursorVisible();
+}
+
 // The character at index, whole when it is a surrogate pair.
 QString CharacterAt(const QString& text, qsizetype index)
 {
@@ -72,6 +97,9 @@ qsizetype LineNumberAt(const QString& text, qsizetype index)
 bool WriteDocument(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
+    // Another program's change to the file is not overwritten unasked.
+    if (!FileWatchOf(editor).MayOverwrite(path))
+        return false;
     DocumentText document = editor.Text1().Document();
     const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
@@ -115,6 +143,8 @@ bool WriteDocument(Editor& editor, const QString& path)
         return false;
     }
     state.DocumentEncoding = encoding;
+    // The file is now as this write left it; its notifications say nothing new.
+    FileWatchOf(editor).Track(path, StampOfFile(path), encoding);
     ShowDocumentFormat(editor);
     CheckAfterSave(editor);
     return true;
@@ -188,8 +218,10 @@ void ReportCancelledRead(Editor& editor, const QString& path, const QString& out
         QStringLiteral("開く"), MessageButtons::Ok, MessageIcon::Information);
 }
 
-// The end of ReadDocument, with the file's outcome.
-ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
+// The end of ReadDocument, with the file's outcome; before is the file's
+// stamp from before the read. At start-up a file that could not be read
+// leaves the reason in the text area, else the not-found text.
+ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded, const FileStamp& before, bool atStartup)
 {
     SharedState& state = editor.state;
     if (loaded.read.cancelled)
@@ -200,9 +232,11 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded)
         if (!TakeDocument(editor, loaded, state.CurrentFile))
             return ReadOutcome::Emptied;
         state.SavedPath = state.CurrentFile;
+        FileWatchOf(editor).Track(state.SavedPath, before, std::nullopt);
     } else {
-        editor.Text1().SetText(kNotFoundText);
+        editor.Text1().SetText(atStartup ? UnreadStartupText(state.CurrentFile, loaded.read.error) : kNotFoundText);
         ForgetEncoding(editor);
+        FileWatchOf(editor).Forget();
     }
     state.Modified = 0;
     ShowDocumentFormat(editor);
@@ -216,6 +250,7 @@ void StartEmptyDocument(Editor& editor)
     ForgetEncoding(editor);
     editor.state.SavedPath.clear();
     editor.state.Modified = 0;
+    FileWatchOf(editor).Forget();
 }
 
 }  // namespace
@@ -223,8 +258,9 @@ void StartEmptyDocument(Editor& editor)
 
 bool ReadDocument(Editor& editor)
 {
+    const FileStamp before = StampOfFile(editor.state.CurrentFile);
     LoadedDocument loaded = LoadDocument(editor, editor.state.CurrentFile);
-    const ReadOutcome outcome = TakeReadDocument(editor, loaded);
+    const ReadOutcome outcome = TakeReadDocument(editor, loaded, before, true);
     if (outcome == ReadOutcome::Cancelled || outcome == ReadOutcome::Emptied) {
         StartEmptyDocument(editor);
         ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
@@ -237,8 +273,9 @@ void StartReadingDocument(Editor& editor)
     // Nothing is shown in place of the file while it comes in.
     editor.Text1().SetText(QString());
     editor.state.Modified = 0;
-    StartDocumentLoad(editor, editor.state.CurrentFile, [&editor](LoadedDocument& loaded) {
-        if (const ReadOutcome outcome = TakeReadDocument(editor, loaded);
+    const FileStamp before = StampOfFile(editor.state.CurrentFile);
+    StartDocumentLoad(editor, editor.state.CurrentFile, [&editor, before](LoadedDocument& loaded) {
+        if (const ReadOutcome outcome = TakeReadDocument(editor, loaded, before, true);
             outcome == ReadOutcome::Cancelled || outcome == ReadOutcome::Emptied) {
             StartEmptyDocument(editor);
             ReportCancelledRead(editor, editor.state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
@@ -257,8 +294,9 @@ void DropFiles(Editor& editor, const QStringList& paths)
             return;
         const QString before = editor.state.CurrentFile;
         editor.state.CurrentFile = last;
+        const FileStamp stamp = StampOfFile(last);
         LoadedDocument loaded = LoadDocument(editor, last);
-        switch (TakeReadDocument(editor, loaded)) {
+        switch (TakeReadDocument(editor, loaded, stamp, false)) {
         case ReadOutcome::Read:
             break;
         case ReadOutcome::NotRead:
@@ -292,6 +330,7 @@ void NewDocument(Editor& editor)
     ForgetEncoding(editor);
     state.Modified = 0;
     state.SavedPath.clear();
+    FileWatchOf(editor).Forget();
     ShowDocumentFormat(editor);
 }
 
@@ -306,6 +345,7 @@ void OpenDocument(Editor& editor)
         return;
     const QString before = state.CurrentFile;
     state.CurrentFile = editor.cd.FileName;
+    const FileStamp stamp = StampOfFile(state.CurrentFile);
     LoadedDocument loaded = LoadDocument(editor, state.CurrentFile);
     if (loaded.read.cancelled) {
         state.CurrentFile = before;
@@ -327,6 +367,7 @@ void OpenDocument(Editor& editor)
     }
     state.SavedPath = state.CurrentFile;
     state.Modified = 0;
+    FileWatchOf(editor).Track(state.SavedPath, stamp, std::nullopt);
     ShowDocumentFormat(editor);
 }
 
@@ -376,6 +417,7 @@ void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
     PaletteGuard palette(editor);
     if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
         return;
+    const FileStamp stamp = StampOfFile(state.SavedPath);
     LoadedDocument loaded = LoadDocument(editor, state.SavedPath, encoding);
     if (loaded.read.cancelled) {
         ReportCancelledRead(editor, state.SavedPath, QStringLiteral("文書はそのままです。"));
@@ -396,5 +438,40 @@ void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
         return;
     }
     state.Modified = 0;
+    FileWatchOf(editor).Track(state.SavedPath, stamp, encoding);
+    ShowDocumentFormat(editor);
+}
+
+void ReloadDocument(Editor& editor, std::optional<TextEncoding> encoding)
+{
+    SharedState& state = editor.state;
+    const QString path = state.SavedPath;
+    if (path.isEmpty())
+        return;
+    const QTextCursor caret = editor.Text1().textCursor();
+    const int line = caret.blockNumber();
+    const int column = caret.positionInBlock();
+    const FileStamp stamp = StampOfFile(path);
+    LoadedDocument loaded = LoadDocument(editor, path, encoding);
+    if (loaded.read.cancelled) {
+        ReportCancelledRead(editor, path, QStringLiteral("文書はそのままです。"));
+        return;
+    }
+    if (!loaded.read.ok) {
+        editor.platform.MessageBox(
+            QStringLiteral("ファイルを開けませんでした。\r\n%1\r\n%2").arg(ShownPath(path), loaded.read.error),
+            QStringLiteral("ファイルの変更"), MessageButtons::Ok, MessageIcon::Critical);
+        return;
+    }
+    SettleJournal(editor);
+    if (!TakeDocument(editor, loaded, path)) {
+        StartEmptyDocument(editor);
+        ReportCancelledRead(editor, path, QStringLiteral("空の新しい文書にしました。"));
+        ShowDocumentFormat(editor);
+        return;
+    }
+    state.Modified = 0;
+    PutCaret(editor.Text1(), line, column);
+    FileWatchOf(editor).Track(path, stamp, encoding);
     ShowDocumentFormat(editor);
 }

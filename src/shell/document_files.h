@@ -1,6 +1,10 @@
 #pragma once
 
+#include "document/document_codec.h"
+
 #include <QStringList>
+
+#include <optional>
 
 class Editor;
 
@@ -9,10 +13,12 @@ class Editor;
 // window closes. Each of the four questions asks only when the document is
 // modified; answering Yes runs Save As, and when that save is cancelled or
 // fails the operation is abandoned, so no unsaved text is thrown away.
+// The file a document was read from or saved to is watched (FileWatch), and
+// every save over it first asks when another program changed it.
 
 // Reads `CurrentFile` into the text area. A file that cannot be read leaves
-// the not-found text in the text area instead; no message is shown. Returns
-// whether the file was read.
+// a text in its place instead, no message: the not-found text when there is
+// no such file, else why it could not be read. Returns whether it was read.
 // The read runs off the GUI thread while the window keeps running; a read
 // the user cancels leaves an empty untitled document and says so.
 bool ReadDocument(Editor& editor);
@@ -21,6 +27,11 @@ void StartReadingDocument(Editor& editor);
 // Files dropped onto the text area: the last of them is opened, after asking
 // to save a modified document, once the drop itself has ended.
 void DropFiles(Editor& editor, const QStringList& paths);
+// Reads `SavedPath` again after another program changed it, without asking
+// to save: the user has chosen to give up the document's changes. The file
+// is read in encoding when one is given, else as its bytes call for; the
+// caret stays on its line.
+void ReloadDocument(Editor& editor, std::optional<TextEncoding> encoding);
 // Asked when the main window is to close; false keeps it open.
 bool QueryCloseMainWindow(Editor& editor);
 

@@ -373,14 +373,18 @@ void DocumentFilesTest::overwriteSave()
     QCOMPARE(f.state().Modified, 1);
     QVERIFY(PaletteVisible(f.editor()));
 
-    // An unmodified document is written all the same.
+    // An unmodified document is written all the same, over a file another
+    // program changed once the user agrees.
     const QString path = Path(QStringLiteral("p.htm"));
     WriteBytes(path, "<P>");
     f.platform.AnswerMessage(MessageAnswer::No);
     f.platform.AnswerOpenFile(path);
     f.Trigger(QStringLiteral("開く"));
     WriteBytes(path, "changed on disk");
+    f.platform.AnswerMessage(MessageAnswer::Yes);
     f.Trigger(QStringLiteral("上書き保存"));
+    QCOMPARE(f.platform.messages.last().text,
+             QStringLiteral("「p.htm」は開いた後に他のプログラムによって変更されています。上書きしますか？"));
     QCOMPARE(ReadBytes(path), QByteArray("<P>\r\n"));
 }
 

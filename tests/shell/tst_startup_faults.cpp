@@ -88,21 +88,38 @@ private slots:
 
 void StartupFaultsTest::startupFileThatCannotBeHeld_data()
 {
-    QTest::addColumn<QString>("path");  // "fifo": a FIFO made for the row
-    QTest::newRow("a FIFO") << QStringLiteral("fifo");
-    // Reports size 0 and would give hundreds of gigabytes.
-    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap");
+    // A name in the row's own folder: "pipe.htm" is made a FIFO, "large.htm"
+    // a sparse file of 1 GiB, "folder.htm" a folder; "missing.htm" is not made.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");  // empty: there is no such file
+    const QString notRegular = QStringLiteral("通常のファイルではありません。");
+    const QString tooLarge = QStringLiteral("ファイルが大きすぎて開けません（512 MB まで）。");
+    QTest::newRow("a FIFO") << QStringLiteral("pipe.htm") << notRegular;
+    QTest::newRow("a folder") << QStringLiteral("folder.htm") << notRegular;
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << notRegular;
+    QTest::newRow("a 1 GiB file") << QStringLiteral("large.htm") << tooLarge;
+    // Reports size 0 and would give hundreds of gigabytes; "*": any reason.
+    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << QStringLiteral("*");
+    QTest::newRow("no such file") << QStringLiteral("missing.htm") << QString();
 }
 
-// The window shows before the file is read; the file is refused and the
-// not-found text stands in its place; memory stays within the size limit.
+// The window shows before the file is read; the file is refused and a text
+// saying why stands in its place; memory stays within the size limit.
 void StartupFaultsTest::startupFileThatCannotBeHeld()
 {
     QFETCH(QString, path);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    if (path == QLatin1String("fifo")) {
-        path = dir.filePath(QStringLiteral("pipe.htm"));
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    if (!path.startsWith(QLatin1Char('/')))
+        path = dir.filePath(path);
+    const QByteArray native = QFile::encodeName(path);
+    if (path.endsWith(QLatin1String("pipe.htm"))) {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    } else if (path.endsWith(QLatin1String("folder.htm"))) {
+        QCOMPARE(::mkdir(native.constData(), 0755), 0);
+    } else if (path.endsWith(QLatin1String("large.htm"))) {
+        WriteNative(native, "<P>");
+        QCOMPARE(::truncate(native.constData(), off_t(1) << 30), 0);
     }
     EditorFixture f;
     f.app = std::make_unique<Application>(f.platform, path);
@@ -110,7 +127,15 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
     // Up at once, whatever the file does.
     QVERIFY(f.form1().isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(f.editor()), 20000);
-    QCOMPARE(f.text1().Text(), kNotFoundText);
+    const QString unread = QStringLiteral("起動したときに開くファイルを開けませんでした\r\n%1\r\n").arg(path);
+    if (reason.isEmpty())
+        QCOMPARE(
+            f.text1().Text(),
+            QStringLiteral("起動したときに開くファイルが見つかりませんでした\r\nファイルの場所をお確かめください"));
+    else if (reason == QLatin1String("*"))
+        QVERIFY2(f.text1().Text().startsWith(unread), qPrintable(f.text1().Text()));
+    else
+        QCOMPARE(f.text1().Text(), unread + reason);
     QCOMPARE(f.state().Modified, 0);
     QVERIFY(f.state().SavedPath.isEmpty());
     QVERIFY(f.platform.messages.isEmpty());
@@ -186,6 +211,16 @@ void StartupFaultsTest::nameThatIsNotUtf8()
 {
     QTemporaryDir dir;
     const QByteArray name = QFile::encodeName(dir.path()) + "/bad\xff\xfe.htm";
+    // The folder's own removal lists its entries through Qt, which loses the
+    // bytes of this name: the name is removed here, file or folder.
+    const struct RemoveAtEnd {
+        QByteArray name;
+        ~RemoveAtEnd()
+        {
+            ::unlink(name.constData());
+            ::rmdir(name.constData());
+        }
+    } removeAtEnd{name};
     WriteNative(name, "<P>old\r\n");
     char program[] = "pomuro";
     QByteArray arg = name;
