@@ -342,8 +342,10 @@ DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncod
             result.cancelled = true;
             return result;
         }
+        // Whole chunks, also past the limit: some files (/proc/self/pagemap)
+        // refuse reads of a size that is not a multiple of their record.
         const qsizetype had = bytes.size();
-        const qsizetype room = qMin(kChunk, qsizetype(kMaxDocumentBytes) + 1 - had);
+        const qsizetype room = kChunk;
         bytes.resize(had + room);
         const ssize_t n = ReadSome(file.fd, bytes.data() + had, size_t(room));
         if (n < 0) {

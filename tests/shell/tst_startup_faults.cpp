@@ -98,8 +98,9 @@ void StartupFaultsTest::startupFileThatCannotBeHeld_data()
     QTest::newRow("a folder") << QStringLiteral("folder.htm") << notRegular;
     QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << notRegular;
     QTest::newRow("a 1 GiB file") << QStringLiteral("large.htm") << tooLarge;
-    // Reports size 0 and would give hundreds of gigabytes; "*": any reason.
-    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << QStringLiteral("*");
+    // Reports size 0, would give hundreds of gigabytes, and reads only in
+    // whole records of 8 bytes.
+    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << tooLarge;
     QTest::newRow("no such file") << QStringLiteral("missing.htm") << QString();
 }
 
@@ -132,8 +133,6 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
         QCOMPARE(
             f.text1().Text(),
             QStringLiteral("起動したときに開くファイルが見つかりませんでした\r\nファイルの場所をお確かめください"));
-    else if (reason == QLatin1String("*"))
-        QVERIFY2(f.text1().Text().startsWith(unread), qPrintable(f.text1().Text()));
     else
         QCOMPARE(f.text1().Text(), unread + reason);
     QCOMPARE(f.state().Modified, 0);
