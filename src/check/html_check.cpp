@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -139,11 +142,15 @@ void TIDY_CALL CountedPanic(TidyAllocator* self, ctmbstr)
 
 const TidyAllocatorVtbl kCountedAllocator = {CountedAlloc, CountedRealloc, CountedFree, CountedPanic};
 
-// Where the stack stands now, as a number.
+// Where the stack stands now, as a number: the frame's address, not a
+// local's, since AddressSanitizer may keep locals on a stack of its own.
 std::uintptr_t StackPlace()
 {
-    volatile char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here);
+#if defined(_MSC_VER)
+    return reinterpret_cast<std::uintptr_t>(_AddressOfReturnAddress());
+#else
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
 }
 
 // Tidy reads the text from memory through this source, byte by byte. It
