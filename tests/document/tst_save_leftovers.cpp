@@ -3,6 +3,7 @@
 // not other names, not another page's leftovers, not a file a running save
 // is writing.
 #include "document/document_io.h"
+#include "file_bytes.h"
 #include "document/save_temp_file.h"
 
 #include <QDir>
@@ -39,19 +40,6 @@ enum class Kind {
 Q_DECLARE_METATYPE(Kind)
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 bool Exists(const QString& path)
 {

@@ -3,6 +3,7 @@
 // a chosen encoding and style, the status bar, the format of new documents,
 // and the question when a page declares another charset than it is saved in.
 #include "editor_fixture.h"
+#include "file_bytes.h"
 #include "document/document_codec.h"
 #include "document/text_model.h"
 #include "editor/settings_keys.h"
@@ -24,19 +25,6 @@ Q_DECLARE_METATYPE(LineEnd)
 Q_DECLARE_METATYPE(MessageAnswer)
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QByteArray Encoded(const QString& text, TextEncoding encoding)
 {
