@@ -60,21 +60,13 @@ public:
     QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the
-    // palette window is made (shown at once when show is true), and what
-    // follows a change of `ToolboxOn` or `AutoHideOn` (the View menu's ticks).
+    // palette window is made (shown at once when show is true).
     std::function<PaletteWindow*(bool show)> createPalette;
-    std::function<void()> paletteSwitched;
 
     QPointer<QObject> documentLoad;  // the reading of a document file, while it runs
 
     MainWindow& MainForm() const { return *form1; }
     TextArea& Text1() const { return *text1; }
-    // Tells the shell that `ToolboxOn` or `AutoHideOn` changed.
-    void PaletteSwitched() const
-    {
-        if (paletteSwitched)
-            paletteSwitched();
-    }
 };
 
 // A command of the editor, as menu items and buttons run it.

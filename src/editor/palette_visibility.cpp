@@ -34,7 +34,7 @@ void ShowPalette(Editor& editor)
 
 void RestoreToolbox(Editor& editor)
 {
-    if (editor.state.ToolboxOn == 1)
+    if (editor.state.ToolboxOn)
         ShowPalette(editor);
 }
 
@@ -80,46 +80,44 @@ void DockPalette(Editor& editor) { DockPalette(editor, Palette(editor)); }
 void ToggleToolbox(Editor& editor)
 {
     SharedState& state = editor.state;
-    if (state.ToolboxOn != 1) {
+    if (!state.ToolboxOn) {
         ShowPalette(editor);
-        state.ToolboxOn = 1;
+        state.ToolboxOn = true;
     } else {
         HidePalette(editor);
-        state.ToolboxOn = 0;
+        state.ToolboxOn = false;
     }
-    editor.PaletteSwitched();
 }
 
 void ToggleAutoHide(Editor& editor)
 {
     SharedState& state = editor.state;
-    if (state.AutoHideOn != 1) {
+    if (!state.AutoHideOn) {
         // The next pointer move over the text area decides the visibility.
         DockPalette(editor);
-        state.AutoHideOn = 1;
+        state.AutoHideOn = true;
     } else {
-        state.AutoHideOn = 0;
-        if (state.ToolboxOn == 0)
+        state.AutoHideOn = false;
+        if (!state.ToolboxOn)
             HidePalette(editor);
         else
             ShowPalette(editor);
     }
-    editor.PaletteSwitched();
 }
 
 void HandleTextMouseMove(Editor& editor, int xTwips)
 {
-    if (editor.state.AutoHideOn != 1)
+    if (!editor.state.AutoHideOn)
         return;
     DockPalette(editor);
     if (xTwips < kAutoHideLineTwips)
         HidePalette(editor);
-    else if (editor.state.ToolboxOn == 1)
+    else if (editor.state.ToolboxOn)
         ShowPalette(editor);
 }
 
 void HandleTextClick(Editor& editor)
 {
-    if (editor.state.AutoHideOn != 1)
+    if (!editor.state.AutoHideOn)
         RestoreToolbox(editor);
 }

@@ -12,7 +12,7 @@ void HidePalette(Editor& editor);
 // palette that kept the minimized state of the window group it belongs to
 // would make the window manager minimize the group again.
 void ShowPalette(Editor& editor);
-// Shows the palette when it is switched on (`ToolboxOn` = 1).
+// Shows the palette when it is switched on (`ToolboxOn`).
 void RestoreToolbox(Editor& editor);
 // Closes the palette window if it exists, which switches it off.
 void ClosePalette(Editor& editor);

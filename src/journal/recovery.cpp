@@ -157,7 +157,7 @@ void Restore(Editor& editor, JournalContents contents)
     QTextCursor cursor = text.textCursor();
     cursor.setPosition(caret);
     text.setTextCursor(cursor);
-    state.Modified = 1;
+    state.Modified = true;
 }
 
 // A journal handed over by the editor that asked: restored without asking.

@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -39,10 +40,9 @@ QToolButton* MakeTabButton(const QString& caption, QWidget* parent)
 
 }  // namespace
 
-ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
-    : PaletteWindow(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
-                         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::WindowDoesNotAcceptFocus),
+ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show, const ActionOf& actionOf)
+    : PaletteWindow(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                               | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus),
       editor_(editor)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -109,15 +109,21 @@ ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show)
             button->setToolTip(tooltip);
             button->setAccessibleName(tooltip.isEmpty() ? key : tooltip);
             if (key.isEmpty()) {
-                // A placeholder without key, tooltip or picture.
+                // A placeholder without key, tooltip, picture or command.
                 button->setVisible(false);
-            } else {
-                button->setObjectName(key);
-                button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(key)));
-                buttons->addWidget(button, shown / kButtonsPerRow, shown % kButtonsPerRow);
-                ++shown;
+                continue;
             }
-            connect(button, &QToolButton::clicked, this, [this, key] { emit keyClicked(key); });
+            button->setObjectName(key);
+            button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(key)));
+            buttons->addWidget(button, shown / kButtonsPerRow, shown % kButtonsPerRow);
+            ++shown;
+            // The button keeps its own picture and tooltip; a click runs the
+            // command's one action, as its menu item does.
+            const QString command = QString::fromUtf16(b.command);
+            QAction* action = actionOf(command);
+            if (!action)
+                qFatal("The palette key %s names no command %s", qUtf8Printable(key), qUtf8Printable(command));
+            connect(button, &QToolButton::clicked, action, &QAction::trigger);
         }
         grid->addWidget(toolbar, 0, 0);
         pages_->addWidget(page);
@@ -189,9 +195,8 @@ QToolButton* ToolPalette::TabButton(int tab) const
 void ToolPalette::closeEvent(QCloseEvent* e)
 {
     // Closing switches the palette off; the window is destroyed.
-    editor_.state.ToolboxOn = 0;
+    editor_.state.ToolboxOn = false;
     if (editor_.form2 == this)
         editor_.form2 = nullptr;
     e->accept();
-    editor_.PaletteSwitched();
 }

@@ -2,7 +2,10 @@
 
 #include "editor/palette_window.h"
 
+#include <functional>
+
 class Editor;
+class QAction;
 class QButtonGroup;
 class QStackedWidget;
 class QToolButton;
@@ -14,19 +17,19 @@ class QToolButton;
 class ToolPalette : public PaletteWindow {
     Q_OBJECT
 public:
+    // The action of a command id; nullptr when there is none.
+    using ActionOf = std::function<QAction*(const QString& id)>;
+
     // Builds the palette and runs its load: size and dock it; shown when show
-    // is true, without taking the focus.
-    ToolPalette(Editor& editor, QWidget* owner, bool show);
+    // is true, without taking the focus. Each button runs the action of its
+    // command.
+    ToolPalette(Editor& editor, QWidget* owner, bool show, const ActionOf& actionOf);
 
     int CurrentTab() const override;
     void SetCurrentTab(int tab) override;
     QToolButton* Button(const QString& key) const override;
     QToolButton* TabButton(int tab) const override;
     QSize OuterSize() const override;
-
-signals:
-    // A button was clicked; the shell runs the command of its key.
-    void keyClicked(const QString& key);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -44,7 +44,7 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
     }
     // An empty document set anew to empty text raises no change, yet it has
     // been replaced all the same.
-    editor.state.Modified = 1;
+    editor.state.Modified = true;
     editor.platform.MessageBox(ReplaceResultMessage(count), QStringLiteral("置換結果"), MessageButtons::Ok,
                                MessageIcon::None);
     // The pages of the text's copies go back to the system.

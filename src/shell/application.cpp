@@ -5,6 +5,7 @@
 #include "shell/journal_hooks.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/window_bindings.h"
 #include "editor/text_area.h"
 
 #include <QApplication>
@@ -13,7 +14,9 @@
 #include <QTranslator>
 
 Application::Application(Platform& platform, const QString& commandLine)
-    : editor_(platform), mainWindow_(std::make_unique<MainWindow>(editor_))
+    : editor_(platform),
+      mainWindow_(
+          std::make_unique<MainWindow>(editor_, [this](MainWindow& window) { BindMainWindow(editor_, window); }))
 {
     Journal& journal = CreateJournal(editor_);
     // A normal end: the document has been saved or given up by now.

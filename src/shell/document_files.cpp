@@ -103,7 +103,7 @@ bool WriteDocument(Editor& editor, const QString& path)
     DocumentText document = editor.Text1().Document();
     const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
-    EncodedDocument encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
+    EncodedDocument encoded = EncodeDocument(document, encoding, &state.DocumentEscapes());
     if (!encoded.ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
@@ -114,7 +114,7 @@ bool WriteDocument(Editor& editor, const QString& path)
                                        MessageIcon::Question) != MessageAnswer::Yes)
             return false;
         encoding = TextEncoding::Utf8;
-        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes());
         if (!encoded.ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
@@ -130,7 +130,7 @@ bool WriteDocument(Editor& editor, const QString& path)
         return false;
     case DeclarationCheck::Rewritten:
         document = editor.Text1().Document();
-        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes);
+        encoded = EncodeDocument(document, encoding, &state.DocumentEscapes());
         break;
     case DeclarationCheck::Unchanged:
         break;
@@ -145,7 +145,6 @@ bool WriteDocument(Editor& editor, const QString& path)
     state.DocumentEncoding = encoding;
     // The file is now as this write left it; its notifications say nothing new.
     FileWatchOf(editor).Track(path, StampOfFile(path), encoding);
-    ShowDocumentFormat(editor);
     CheckAfterSave(editor);
     return true;
 }
@@ -161,19 +160,18 @@ bool SaveAs(Editor& editor)
     // The document's own file is proposed, not the last file picked in any
     // dialog; an untitled document proposes no name, in the last document's folder.
     editor.cd.FileName = state.SavedPath;
-    editor.cd.InitDir = state.CurrentFile.isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
+    editor.cd.InitDir = state.CurrentFile().isEmpty() ? QString() : QFileInfo(state.CurrentFile).absolutePath();
     bool saved = false;
     if (editor.cd.ShowSave()) {
         const QString chosen = editor.cd.FileName;
         saved = WriteDocument(editor, chosen);
         if (saved) {
             SettleJournal(editor);
-            state.Modified = 0;
+            state.Modified = false;
             state.SavedPath = chosen;
             state.CurrentFile = chosen;
         }
     }
-    ShowDocumentFormat(editor);
     return saved;
 }
 
@@ -238,8 +236,7 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded, const FileS
         ForgetEncoding(editor);
         FileWatchOf(editor).Forget();
     }
-    state.Modified = 0;
-    ShowDocumentFormat(editor);
+    state.Modified = false;
     return loaded.read.ok ? ReadOutcome::Read : ReadOutcome::NotRead;
 }
 
@@ -248,8 +245,8 @@ void StartEmptyDocument(Editor& editor)
 {
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
-    editor.state.SavedPath.clear();
-    editor.state.Modified = 0;
+    editor.state.SavedPath = QString();
+    editor.state.Modified = false;
     FileWatchOf(editor).Forget();
 }
 
@@ -272,7 +269,7 @@ void StartReadingDocument(Editor& editor)
 {
     // Nothing is shown in place of the file while it comes in.
     editor.Text1().SetText(QString());
-    editor.state.Modified = 0;
+    editor.state.Modified = false;
     const FileStamp before = StampOfFile(editor.state.CurrentFile);
     StartDocumentLoad(editor, editor.state.CurrentFile, [&editor, before](LoadedDocument& loaded) {
         if (const ReadOutcome outcome = TakeReadDocument(editor, loaded, before, true);
@@ -302,7 +299,7 @@ void DropFiles(Editor& editor, const QStringList& paths)
         case ReadOutcome::NotRead:
             // The not-found text is not the old file's: an overwrite save
             // must not write it there.
-            editor.state.SavedPath.clear();
+            editor.state.SavedPath = QString();
             break;
         case ReadOutcome::Cancelled:
             // Given up: the document stays as it was.
@@ -314,7 +311,6 @@ void DropFiles(Editor& editor, const QStringList& paths)
             ReportCancelledRead(editor, last, QStringLiteral("空の新しい文書にしました。"));
             break;
         }
-        ShowDocumentFormat(editor);
     });
 }
 
@@ -328,10 +324,9 @@ void NewDocument(Editor& editor)
     SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
-    state.Modified = 0;
-    state.SavedPath.clear();
+    state.Modified = false;
+    state.SavedPath = QString();
     FileWatchOf(editor).Forget();
-    ShowDocumentFormat(editor);
 }
 
 void OpenDocument(Editor& editor)
@@ -362,13 +357,11 @@ void OpenDocument(Editor& editor)
     if (!TakeDocument(editor, loaded, state.CurrentFile)) {
         StartEmptyDocument(editor);
         ReportCancelledRead(editor, state.CurrentFile, QStringLiteral("空の新しい文書にしました。"));
-        ShowDocumentFormat(editor);
         return;
     }
     state.SavedPath = state.CurrentFile;
-    state.Modified = 0;
+    state.Modified = false;
     FileWatchOf(editor).Track(state.SavedPath, stamp, std::nullopt);
-    ShowDocumentFormat(editor);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }
@@ -378,13 +371,13 @@ SaveOutcome SaveDocumentWithOutcome(Editor& editor)
     SharedState& state = editor.state;
     PaletteGuard palette(editor);
     SaveOutcome outcome = SaveOutcome::Saved;
-    if (state.SavedPath.isEmpty()) {
+    if (state.SavedPath().isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("上書きできません"), QString(), MessageButtons::Ok,
                                    MessageIcon::None);
         outcome = SaveOutcome::NoTarget;
     } else if (WriteDocument(editor, state.SavedPath)) {
         SettleJournal(editor);
-        state.Modified = 0;
+        state.Modified = false;
     } else {
         outcome = SaveOutcome::Failed;
     }
@@ -412,7 +405,7 @@ bool QueryCloseMainWindow(Editor& editor)
 void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
 {
     SharedState& state = editor.state;
-    if (state.SavedPath.isEmpty())
+    if (state.SavedPath().isEmpty())
         return;
     PaletteGuard palette(editor);
     if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
@@ -434,12 +427,10 @@ void ReopenDocument(Editor& editor, std::optional<TextEncoding> encoding)
         const QString path = state.SavedPath;
         StartEmptyDocument(editor);
         ReportCancelledRead(editor, path, QStringLiteral("空の新しい文書にしました。"));
-        ShowDocumentFormat(editor);
         return;
     }
-    state.Modified = 0;
+    state.Modified = false;
     FileWatchOf(editor).Track(state.SavedPath, stamp, encoding);
-    ShowDocumentFormat(editor);
 }
 
 void ReloadDocument(Editor& editor, std::optional<TextEncoding> encoding)
@@ -467,11 +458,9 @@ void ReloadDocument(Editor& editor, std::optional<TextEncoding> encoding)
     if (!TakeDocument(editor, loaded, path)) {
         StartEmptyDocument(editor);
         ReportCancelledRead(editor, path, QStringLiteral("空の新しい文書にしました。"));
-        ShowDocumentFormat(editor);
         return;
     }
-    state.Modified = 0;
+    state.Modified = false;
     PutCaret(editor.Text1(), line, column);
     FileWatchOf(editor).Track(path, stamp, encoding);
-    ShowDocumentFormat(editor);
 }

@@ -4,38 +4,19 @@
 #include "editor/editor.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
-#include "shell/main_window.h"
-#include "shell/menu_table.h"
 #include "shell/status_bar.h"
-
-#include <QAction>
 
 #include <array>
 
 namespace {
 
-struct EncodingItems {
-    TextEncoding encoding;
-    const char16_t* saveItem;
-    const char16_t* newItem;
-};
-
-constexpr std::array kEncodingItems{
-    EncodingItems{TextEncoding::Cp932, menu_items::SaveCp932, menu_items::NewCp932},
-    EncodingItems{TextEncoding::EucJp, menu_items::SaveEucJp, menu_items::NewEucJp},
-    EncodingItems{TextEncoding::Iso2022Jp, menu_items::SaveIso2022Jp, menu_items::NewIso2022Jp},
-    EncodingItems{TextEncoding::Utf8, menu_items::SaveUtf8, menu_items::NewUtf8},
-    EncodingItems{TextEncoding::Utf8Bom, menu_items::SaveUtf8Bom, menu_items::NewUtf8Bom},
-    EncodingItems{TextEncoding::Utf16LeBom, menu_items::SaveUtf16Le, menu_items::NewUtf16Le},
-    EncodingItems{TextEncoding::Utf16BeBom, menu_items::SaveUtf16Be, menu_items::NewUtf16Be},
+// The encodings a document can be saved in, in menu order.
+constexpr std::array kEncodings{
+    TextEncoding::Cp932,   TextEncoding::EucJp,      TextEncoding::Iso2022Jp,  TextEncoding::Utf8,
+    TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom,
 };
 
 const QString kDeclarationTitle = QStringLiteral("文字コードの確認");
-
-void Tick(MainWindow& form1, const char16_t* item, bool ticked)
-{
-    form1.MenuAction(QString::fromUtf16(item))->setChecked(ticked);
-}
 
 // A charset name in the letter case of the one it replaces.
 QString NameLike(const QString& name, const QString& model)
@@ -45,37 +26,13 @@ QString NameLike(const QString& name, const QString& model)
 
 }  // namespace
 
-void ShowDocumentFormat(Editor& editor)
-{
-    if (!editor.form1)
-        return;
-    const SharedState& state = editor.state;
-    MainWindow& form1 = editor.MainForm();
-    form1.Status().ShowFormat(state.DocumentEncoding, state.DocumentLineEnd);
-    form1.ShowDocumentState();
-    for (const EncodingItems& items : kEncodingItems) {
-        Tick(form1, items.saveItem, state.DocumentEncoding == items.encoding);
-        Tick(form1, items.newItem, state.NewEncoding == items.encoding);
-    }
-    Tick(form1, menu_items::LineEndCrLf, state.DocumentLineEnd == LineEnd::CrLf);
-    Tick(form1, menu_items::LineEndLf, state.DocumentLineEnd == LineEnd::Lf);
-    Tick(form1, menu_items::NewLineEndCrLf, state.NewLineEnd == LineEnd::CrLf);
-    Tick(form1, menu_items::NewLineEndLf, state.NewLineEnd == LineEnd::Lf);
-    const bool hasFile = !state.SavedPath.isEmpty();
-    for (const char16_t* item : {menu_items::Reopen, menu_items::ReopenDetected, menu_items::ReopenCp932,
-                                 menu_items::ReopenEucJp, menu_items::ReopenIso2022Jp, menu_items::ReopenUtf8,
-                                 menu_items::ReopenUtf16Le, menu_items::ReopenUtf16Be})
-        form1.MenuAction(QString::fromUtf16(item))->setEnabled(hasFile);
-}
-
 void ChooseSaveEncoding(Editor& editor, TextEncoding encoding)
 {
     SharedState& state = editor.state;
     if (state.DocumentEncoding != encoding) {
         state.DocumentEncoding = encoding;
-        state.Modified = 1;
+        state.Modified = true;
     }
-    ShowDocumentFormat(editor);
 }
 
 QString WithLineEnds(QStringView text, LineEnd lineEnd)
@@ -113,32 +70,27 @@ void ChooseLineEnd(Editor& editor, LineEnd lineEnd)
         // One step for Undo, the style with the text.
         text1.ChangeDocumentLineEnd(lineEnd, rewritten != text ? std::optional(rewritten) : std::nullopt);
         text1.SetSelStart(lineEnd == LineEnd::Lf ? caret - crLfs : caret + (breaks - crLfs));
-        state.Modified = 1;
+        state.Modified = true;
     }
-    ShowDocumentFormat(editor);
 }
 
 void ChooseNewEncoding(Editor& editor, TextEncoding encoding)
 {
     editor.state.NewEncoding = encoding;
-    editor.platform.WriteSetting(settings::NewEncoding.Section(), settings::NewEncoding.Key(),
-                                 EncodingName(encoding));
-    ShowDocumentFormat(editor);
+    editor.platform.WriteSetting(settings::NewEncoding.Section(), settings::NewEncoding.Key(), EncodingName(encoding));
 }
 
 void ChooseNewLineEnd(Editor& editor, LineEnd lineEnd)
 {
     editor.state.NewLineEnd = lineEnd;
-    editor.platform.WriteSetting(settings::NewLineEnd.Section(), settings::NewLineEnd.Key(),
-                                 LineEndName(lineEnd));
-    ShowDocumentFormat(editor);
+    editor.platform.WriteSetting(settings::NewLineEnd.Section(), settings::NewLineEnd.Key(), LineEndName(lineEnd));
 }
 
 std::optional<TextEncoding> EncodingFromName(QStringView name)
 {
-    for (const EncodingItems& items : kEncodingItems)
-        if (EncodingName(items.encoding) == name)
-            return items.encoding;
+    for (const TextEncoding encoding : kEncodings)
+        if (EncodingName(encoding) == name)
+            return encoding;
     return std::nullopt;
 }
 
@@ -155,13 +107,12 @@ void LoadDocumentFormatSettings(Editor& editor)
         state.NewLineEnd = lineEnd == u"LF" ? LineEnd::Lf : LineEnd::CrLf;
     // A new, untouched document takes the format; a document restored after
     // a crash keeps its own.
-    if (state.SavedPath.isEmpty() && state.Modified == 0) {
+    if (state.SavedPath().isEmpty() && !state.Modified) {
         state.DocumentEncoding = state.NewEncoding;
         state.DocumentLineEnd = state.NewLineEnd;
         if (editor.form1)
             editor.Text1().SetDocumentLineEnd(state.NewLineEnd);
     }
-    ShowDocumentFormat(editor);
 }
 
 DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEncoding encoding)

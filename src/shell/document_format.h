@@ -13,11 +13,6 @@ class Editor;
 // shown in the status bar, chosen for the next save, for new documents, and
 // the encoding a file is read again in.
 
-// Shows the document's encoding and style in the status bar, ticks the menu
-// items of the document's and the new documents' format, and enables reading
-// the file again only when the document has one.
-void ShowDocumentFormat(Editor& editor);
-
 // 文字コードを指定して開き直す: reads `SavedPath` again in the encoding
 // (std::nullopt: as the bytes call for), asking first to save a modified
 // document as Open does.

@@ -1,7 +1,6 @@
 #include "shell/edit_commands.h"
 
 #include "editor/editor.h"
-#include "shell/main_window.h"
 #include "editor/text_area.h"
 
 void UndoEdit(Editor& editor)
@@ -9,12 +8,6 @@ void UndoEdit(Editor& editor)
     TextArea& text1 = editor.Text1();
     if (text1.CanUndo())
         text1.Undo();
-}
-
-void UpdateUndoState(Editor& editor)
-{
-    editor.MainForm().SetUndoEnabled(editor.Text1().CanUndo());
-    editor.state.Modified = 1;
 }
 
 void CutSelection(Editor& editor)

@@ -2,12 +2,9 @@
 
 class Editor;
 
-// The Edit menu's commands on the text area, and its change handler.
+// The Edit menu's commands on the text area.
 void UndoEdit(Editor& editor);
 void CutSelection(Editor& editor);
 void CopySelection(Editor& editor);
 void PasteClipboard(Editor& editor);
 void SelectAll(Editor& editor);
-// Runs on every change of the text: Undo's enabled state follows the text
-// area, and the document is marked modified.
-void UpdateUndoState(Editor& editor);

@@ -113,8 +113,7 @@ void FileWatch::Look()
     if (!now.isFile) {
         if (!missing_) {
             // The text is now the only copy.
-            editor_.state.Modified = 1;
-            editor_.MainForm().ShowDocumentState();
+            editor_.state.Modified = true;
             ShowMissing(true);
         }
         return;

@@ -5,7 +5,7 @@
 namespace {
 
 const std::array kButtons{
-    ToolbarButtonRow{"new", u"新規作成"},
+    ToolbarButtonRow{"new", u"新作"},
     ToolbarButtonRow{"mopen", u"開く"},
     ToolbarButtonRow{"uwagaki", u"上書き保存"},
     ToolbarButtonRow{"mprint", u"印刷"},
@@ -13,7 +13,7 @@ const std::array kButtons{
     ToolbarButtonRow{"copy", u"コピー"},
     ToolbarButtonRow{"hari", u"貼り付け"},
     ToolbarButtonRow{"undo", u"元に戻す"},
-    ToolbarButtonRow{"www", u"ブラウザーでプレビュー"},
+    ToolbarButtonRow{"www", u"ブラウザでプレビュー"},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class Editor;
 class QAction;
 class QToolBar;
@@ -17,29 +19,25 @@ class TextArea;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Editor& editor);
+    // furnish puts the menus and the toolbar's buttons in place before the
+    // window takes its restored size.
+    explicit MainWindow(Editor& editor, const std::function<void(MainWindow&)>& furnish = {});
 
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
     QWidget& ClientArea() const { return *client_; }
     StatusBar& Status() const { return *status_; }
-    // Shows the document's file and whether it is modified in the status bar.
-    void ShowDocumentState();
     // Source colours, line numbers, tag marks and end-tag completion of Text1.
     SourceView& Source() const { return *source_; }
 
-    // The menu action of a menu item by its name; nullptr when there is none.
+    // The action of a menu item (or of a menu, or of any command) by its
+    // name; stops the program when there is none.
     QAction* MenuAction(const QString& name) const;
     bool IsMenuTicked(const QString& name) const;
-    // Ticks the View menu's switches as they stand: the palette and its
-    // automatic hiding from `ToolboxOn` and `AutoHideOn`, the toolbar and the
-    // check results from whether they are shown; and the Settings menu's
-    // check on save from `CheckOnSave`.
-    void ShowViewTicks();
     // The toolbar button of a key; nullptr when there is none.
     QToolButton* ToolbarButton(const QString& key) const;
-    // Undo's menu item and toolbar button are enabled together.
-    void SetUndoEnabled(bool enabled);
+    // Asked before the window closes at the user's request; false keeps it open.
+    void SetCloseQuery(std::function<bool()> query) { queryClose_ = std::move(query); }
 
     // Runs the layout rule: the palette follows the window's state, and the
     // text area fills the client area below the toolbar band.
@@ -58,7 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void BuildMenus();
     void BuildToolbar();
     void BuildCheckPanel();
     void PlaceTextArea();
@@ -69,8 +66,6 @@ private:
     TextArea* text1_ = nullptr;
     StatusBar* status_ = nullptr;
     SourceView* source_ = nullptr;
-    // Undo's menu item and toolbar button, switched on every keystroke.
-    QAction* undoItem_ = nullptr;
-    QAction* undoButton_ = nullptr;
+    std::function<bool()> queryClose_;
     bool ending_ = false;
 };

@@ -123,7 +123,7 @@ void PreviewInBrowser(Editor& editor)
     SharedState& state = editor.state;
     // The browser shows a file: a document without a file of its own (never
     // saved, or New after a file) has nothing the user is looking at to show.
-    if (state.CurrentFile.isEmpty() || state.SavedPath.isEmpty()) {
+    if (state.CurrentFile().isEmpty() || state.SavedPath().isEmpty()) {
         editor.platform.MessageBox(QStringLiteral("保存してください"), QString(), MessageButtons::Ok,
                                    MessageIcon::None);
         return;

@@ -26,7 +26,7 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
     // on the command line keeps this window for itself.
     if (RecoverJournals(editor, *JournalOf(editor), commandLine.isEmpty())) {
         // The restored document takes the place of the start-up file.
-    } else if (state.CurrentFile = AbsolutePath(commandLine); !state.CurrentFile.isEmpty()) {
+    } else if (state.CurrentFile = AbsolutePath(commandLine); !state.CurrentFile().isEmpty()) {
         // Made absolute once, here: the preview and every later save must find
         // the same file whatever the current folder is then. The file is read
         // while the window comes up; it arrives when it has been read.
@@ -41,9 +41,6 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
     }
     editor.MainForm().ApplyLayoutRule();
     LoadSettings(editor);
-    state.ToolboxOn = 1;
-    // The ticks follow: they were set while the palette was still off.
-    editor.PaletteSwitched();
+    state.ToolboxOn = true;
     state.FindDirection = 1;
-    editor.MainForm().ShowDocumentState();
 }

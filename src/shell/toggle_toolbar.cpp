@@ -9,5 +9,4 @@ void ToggleToolbar(Editor& editor)
 {
     MainWindow& form1 = editor.MainForm();
     form1.Toolbar1().setVisible(form1.Toolbar1().isHidden());
-    form1.ShowViewTicks();
 }

@@ -1,77 +1,61 @@
 #include "shell/view_switches.h"
 
-#include "highlight/source_view.h"
-#include "shell/main_window.h"
-#include "shell/menu_table.h"
-#include "shell/status_bar.h"
-
-#include <QAction>
 #include <array>
 
 namespace {
 
+template <auto Field>
+constexpr SwitchRow Switch(const SettingKey& key)
+{
+    return {&key, [](const SharedState& state) -> bool { return state.*Field; },
+            [](SharedState& state, bool on) { state.*Field = on; }};
+}
+
 const std::array kSwitches{
-    SwitchRow{menu_items::Highlight, settings::Highlight, &SharedState::HighlightOn,
-              [](Editor& e) { e.MainForm().Source().SetHighlight(e.state.HighlightOn == 1); }},
-    SwitchRow{menu_items::LineNumbers, settings::LineNumbers, &SharedState::LineNumbersOn,
-              [](Editor& e) { e.MainForm().Source().SetLineNumbers(e.state.LineNumbersOn == 1); }},
-    SwitchRow{menu_items::CloseTags, settings::CloseTags, &SharedState::CloseTagsOn,
-              [](Editor& e) { e.MainForm().Source().SetCloseTags(e.state.CloseTagsOn == 1); }},
-    SwitchRow{menu_items::StatusBar, settings::StatusBar, &SharedState::StatusBarOn,
-              [](Editor& e) { e.MainForm().Status().setVisible(e.state.StatusBarOn == 1); }},
-    // Read by the wrapping commands and the save command themselves.
-    SwitchRow{menu_items::CaretInside, settings::CaretInside, &SharedState::CaretInside, nullptr},
-    SwitchRow{menu_items::CheckOnSave, settings::CheckOnSave, &SharedState::CheckOnSave, nullptr},
+    Switch<&SharedState::HighlightOn>(settings::Highlight),
+    Switch<&SharedState::LineNumbersOn>(settings::LineNumbers),
+    Switch<&SharedState::CloseTagsOn>(settings::CloseTags),
+    Switch<&SharedState::StatusBarOn>(settings::StatusBar),
+    Switch<&SharedState::CaretInside>(settings::CaretInside),
+    Switch<&SharedState::CheckOnSave>(settings::CheckOnSave),
 };
 
-const SwitchRow& SwitchOf(const char16_t* item)
+const SwitchRow& SwitchOf(const SettingKey& key)
 {
     for (const SwitchRow& row : kSwitches)
-        if (QStringView(row.item) == QStringView(item))
+        if (row.key == &key)
             return row;
-    qFatal("No switch for the menu item %s", qUtf8Printable(QString::fromUtf16(item)));
+    qFatal("No switch for the setting %s", key.key);
 }
 
-void Apply(Editor& editor, const SwitchRow& row)
-{
-    editor.MainForm().MenuAction(QString::fromUtf16(row.item))->setChecked(editor.state.*row.field == 1);
-    if (row.apply)
-        row.apply(editor);
-}
+QString SettingText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
 
 std::span<const SwitchRow> Switches() { return kSwitches; }
 
-void ToggleSwitch(Editor& editor, const char16_t* item)
+void ToggleSwitch(Editor& editor, const SettingKey& key)
 {
-    const SwitchRow& row = SwitchOf(item);
-    int& on = editor.state.*row.field;
-    on = on == 1 ? 0 : 1;
-    editor.platform.WriteSetting(row.key.Section(), row.key.Key(), QString::number(on));
-    Apply(editor, row);
+    const SwitchRow& row = SwitchOf(key);
+    const bool on = !row.get(editor.state);
+    row.set(editor.state, on);
+    editor.platform.WriteSetting(key.Section(), key.Key(), SettingText(on));
 }
 
 void LoadSwitches(Editor& editor)
 {
     for (const SwitchRow& row : kSwitches) {
-        int& on = editor.state.*row.field;
-        const QString value = editor.platform.ReadSetting(row.key.Section(), row.key.Key(), QString::number(on)).trimmed();
+        const QString value =
+            editor.platform.ReadSetting(row.key->Section(), row.key->Key(), SettingText(row.get(editor.state)))
+                .trimmed();
         if (value == QLatin1String("1") || value == QLatin1String("0"))
-            on = value == QLatin1String("1") ? 1 : 0;
-        Apply(editor, row);
+            row.set(editor.state, value == QLatin1String("1"));
     }
 }
 
-void ShowSwitchTicks(Editor& editor)
-{
-    for (const SwitchRow& row : kSwitches)
-        editor.MainForm().MenuAction(QString::fromUtf16(row.item))->setChecked(editor.state.*row.field == 1);
-}
-
-void ToggleHighlight(Editor& editor) { ToggleSwitch(editor, menu_items::Highlight); }
-void ToggleLineNumbers(Editor& editor) { ToggleSwitch(editor, menu_items::LineNumbers); }
-void ToggleCloseTags(Editor& editor) { ToggleSwitch(editor, menu_items::CloseTags); }
-void ToggleStatusBar(Editor& editor) { ToggleSwitch(editor, menu_items::StatusBar); }
-void ToggleCaretInside(Editor& editor) { ToggleSwitch(editor, menu_items::CaretInside); }
-void ToggleCheckOnSave(Editor& editor) { ToggleSwitch(editor, menu_items::CheckOnSave); }
+void ToggleHighlight(Editor& editor) { ToggleSwitch(editor, settings::Highlight); }
+void ToggleLineNumbers(Editor& editor) { ToggleSwitch(editor, settings::LineNumbers); }
+void ToggleCloseTags(Editor& editor) { ToggleSwitch(editor, settings::CloseTags); }
+void ToggleStatusBar(Editor& editor) { ToggleSwitch(editor, settings::StatusBar); }
+void ToggleCaretInside(Editor& editor) { ToggleSwitch(editor, settings::CaretInside); }
+void ToggleCheckOnSave(Editor& editor) { ToggleSwitch(editor, settings::CheckOnSave); }

@@ -361,7 +361,7 @@ void TestJournal::documentsComeBackExactly()
         QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).text.size(), typed.text.size(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(ReadFile(left.path).marks, typed.marks, 10000);
         QCOMPARE(ReadFile(left.path).text, typed.text);
-        expected = EncodeDocument(typed, f.state().DocumentEncoding, &f.state().DocumentEscapes).bytes;
+        expected = EncodeDocument(typed, f.state().DocumentEncoding, &f.state().DocumentEscapes()).bytes;
         QVERIFY(!expected.isEmpty());
     }
     EditorFixture f;

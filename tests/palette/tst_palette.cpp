@@ -1,7 +1,6 @@
 // The tool palette: its window and buttons, when it shows and hides, and the
 // commands its buttons run.
 #include "editor_fixture.h"
-#include "shell/dispatch.h"
 #include "palette/palette_buttons.h"
 #include "editor/palette_visibility.h"
 #include "palette/tool_palette.h"
@@ -437,7 +436,7 @@ void TestPalette::unknownKeyRunsNothing()
     f.SetDocument("abc", 0, 3);
     // Keys compare whole and case-sensitively.
     for (const QString& key : {QString(), QStringLiteral("B"), QStringLiteral("bold"), QStringLiteral(" b")})
-        QVERIFY(!RunPaletteKey(f.editor(), key));
+        QVERIFY(!f.palette()->Button(key));
     QCOMPARE(f.text1().Text(), QStringLiteral("abc"));
     // Hidden buttons carry no key and run nothing.
     for (QToolButton* b : f.palette()->findChildren<QToolButton*>())

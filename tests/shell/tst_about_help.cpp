@@ -6,6 +6,7 @@
 #include "shell/about_dialog.h"
 #include "shell/help.h"
 #include "shell/main_window.h"
+#include "shell/command_table.h"
 #include "shell/menu_table.h"
 #include "editor/text_area.h"
 
@@ -167,8 +168,12 @@ void AboutHelpTest::helpDescribesEveryCommand()
     const QString help = ReadText(path);
     QVERIFY2(!help.isEmpty(), qPrintable(path));
     QStringList missing;
-    for (const MenuRow& item : MenuTable()) {
-        const QString caption = QString::fromUtf16(item.caption);
+    QStringList captions;
+    for (const MenuRow& menu : MenuTable())
+        captions << QString::fromUtf16(menu.caption);
+    for (const CommandRow& command : CommandTable())
+        captions << QString::fromUtf16(command.caption);
+    for (const QString& caption : captions) {
         if (caption == QLatin1String("-"))
             continue;
         if (!help.contains(PlainCaption(caption)))

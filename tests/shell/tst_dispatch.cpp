@@ -1,16 +1,21 @@
-// Every key of the palette's and the main toolbar's dispatch lists runs its
-// command: the button is clicked where one carries the key, the key is
-// dispatched directly where none does, and the result is compared with the
-// same command run from its menu item (or with the text it must give).
+// Every button of the palette and the main toolbar runs its command: the
+// button is clicked, and the result is compared with the same command run
+// from its menu item (or with the text it must give). A button places the
+// command's one action: the menu item, the toolbar button and the palette
+// button run, enable and tick the same object.
 #include "editor_fixture.h"
-#include "shell/dispatch.h"
 #include "editor/palette_visibility.h"
+#include "palette/palette_buttons.h"
 #include "palette/tool_palette.h"
+#include "shell/command_table.h"
+#include "shell/main_toolbar.h"
 #include "shell/main_window.h"
 #include "editor/text_area.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -116,19 +121,28 @@ Effect Observe(EditorFixture& f)
     return e;
 }
 
-bool SameKeys(std::span<const KeyCommand> table, QSet<QString> keys)
+QSet<QString> PaletteKeys()
 {
-    for (const KeyCommand& entry : table)
-        if (!entry.run || !keys.remove(QString::fromLatin1(entry.key)))
-            return false;
-    return keys.isEmpty();
+    QSet<QString> keys;
+    for (const PaletteTabRow& tab : PaletteTabs())
+        for (const PaletteButtonRow& button : tab.buttons)
+            if (*button.key)
+                keys << QString::fromLatin1(button.key);
+    return keys;
 }
 
-// The keys of both lists as the user reaches them: whether a button carries
-// the key, and the menu item that runs the same command.
+QSet<QString> ToolbarKeys()
+{
+    QSet<QString> keys;
+    for (const ToolbarButtonRow& button : MainToolbarButtons())
+        keys << QString::fromLatin1(button.key);
+    return keys;
+}
+
+// The buttons of both places as the user reaches them, and the menu item
+// that runs the same command.
 struct Row {
     const char* key;
-    bool hasButton;
     const char* menuItem;
     Script script = Script::None;
     // Without a menu item: the text and caret the command gives.
@@ -136,80 +150,73 @@ struct Row {
     int caret = 0;
 };
 const Row kPaletteRows[] = {
-    {"new", true, "新作"},
-    {"mprint", true, "印刷", Script::CancelPrint},
-    {"mopen", true, "開く", Script::CancelOpen},
-    {"msave", true, "保存", Script::CancelSave},
-    {"titol", true, "タイトル", Script::ThreeInputs},
-    {"mcoler", true, "背景とテキストの色"},
-    {"font", true, "フォント"},
-    {"link", true, "リンク"},
-    {"elink", true, "メールの宛先", Script::ThreeInputs},
-    {"b", true, "強調"},
-    {"i", true, "斜体"},
-    {"center", true, "センタリング"},
-    {"p", true, "段落"},
-    {"bgm", true, "BGM"},
-    {"br", true, "改行"},
-    {"coler", false, "背景とテキストの色"},
-    {"u", false, "下線"},
-    {"img", true, "画像"},
-    {"hr", true, "罫線"},
-    {"tabol", true, "表"},
-    {"pomuro", true, "SITECREATEDWITHPOMURO"},
-    {"help", true, "ぽむろヘルプ"},
-    {"pre", true, "", Script::None, "<PRE>ab</PRE>\r\ncd", 13},
-    {"ul", false, "マーク付きリスト"},
-    {"ol", false, "番号付きリスト"},
-    {"table", false, "表"},
-    {"hari", true, "貼り付け"},
-    {"copy", true, "コピー"},
-    {"cut", true, "切り取り"},
-    {"mform", true, "フォーム基本タグ"},
-    {"text", true, "一行入力フィールド", Script::ThreeInputs},
-    {"pass", true, "パスワード入力", Script::ThreeInputs},
-    {"radio", true, "ラジオボタン", Script::ThreeInputs},
-    {"check", true, "チェックボタン", Script::ThreeInputs},
-    {"reset", true, "リセットボタン", Script::ThreeInputs},
-    {"select", true, "選択メニュー", Script::ThreeInputs},
-    {"textarea", true, "複数行入力フィールド", Script::ThreeInputs},
+    {"new", "新作"},
+    {"mprint", "印刷", Script::CancelPrint},
+    {"mopen", "開く", Script::CancelOpen},
+    {"msave", "保存", Script::CancelSave},
+    {"titol", "タイトル", Script::ThreeInputs},
+    {"mcoler", "背景とテキストの色"},
+    {"font", "フォント"},
+    {"link", "リンク"},
+    {"elink", "メールの宛先", Script::ThreeInputs},
+    {"b", "強調"},
+    {"i", "斜体"},
+    {"center", "センタリング"},
+    {"p", "段落"},
+    {"bgm", "BGM"},
+    {"br", "改行"},
+    {"img", "画像"},
+    {"hr", "罫線"},
+    {"tabol", "表"},
+    {"pomuro", "SITECREATEDWITHPOMURO"},
+    {"help", "ぽむろヘルプ"},
+    {"pre", "", Script::None, "<PRE>ab</PRE>\r\ncd", 13},
+    {"hari", "貼り付け"},
+    {"copy", "コピー"},
+    {"cut", "切り取り"},
+    {"mform", "フォーム基本タグ"},
+    {"text", "一行入力フィールド", Script::ThreeInputs},
+    {"pass", "パスワード入力", Script::ThreeInputs},
+    {"radio", "ラジオボタン", Script::ThreeInputs},
+    {"check", "チェックボタン", Script::ThreeInputs},
+    {"reset", "リセットボタン", Script::ThreeInputs},
+    {"select", "選択メニュー", Script::ThreeInputs},
+    {"textarea", "複数行入力フィールド", Script::ThreeInputs},
     // The mail form, not the CGI form.
-    {"action", true, "メール", Script::ThreeInputs},
-    {"submit", true, "転送ボタン", Script::ThreeInputs},
-    {"brink", true, "点滅"},
-    {"com", true, "コメント"},
-    {"h", true, "見出し", Script::ThreeInputs},
-    {"cols", true, "縦分割", Script::ThreeInputs},
-    {"rows", true, "横分割", Script::ThreeInputs},
-    {"mhtml", true, "HTML基本タグ"},
-    {"head", true, "ヘッダ"},
-    {"maqee", true, "スクロール"},
-    {"td", true, "セル"},
-    {"tr", true, "列"},
-    {"th", true, "表の見出し"},
-    {"src", true, "フレームに表示されるファイル", Script::ThreeInputs},
-    {"undo", true, "元に戻す"},
+    {"action", "メール", Script::ThreeInputs},
+    {"submit", "転送ボタン", Script::ThreeInputs},
+    {"brink", "点滅"},
+    {"com", "コメント"},
+    {"h", "見出し", Script::ThreeInputs},
+    {"cols", "縦分割", Script::ThreeInputs},
+    {"rows", "横分割", Script::ThreeInputs},
+    {"mhtml", "HTML基本タグ"},
+    {"head", "ヘッダ"},
+    {"maqee", "スクロール"},
+    {"td", "セル"},
+    {"tr", "列"},
+    {"th", "表の見出し"},
+    {"src", "フレームに表示されるファイル", Script::ThreeInputs},
+    {"undo", "元に戻す"},
     // Also hides the palette, which the menu item does not.
-    {"ref", true, "ダイナミックドキュメント"},
-    {"sub", true, "下付添字"},
-    {"sup", true, "上付添字"},
-    {"www", true, "ブラウザでプレビュー", Script::AnswerOk},
-    {"keyw", true, "キーワード指定", Script::ThreeInputs},
-    {"kihon", true, "基本ターゲット設定", Script::ThreeInputs},
-    {"all", true, "自動作成", Script::CreatePage},
+    {"ref", "ダイナミックドキュメント"},
+    {"sub", "下付添字"},
+    {"sup", "上付添字"},
+    {"www", "ブラウザでプレビュー", Script::AnswerOk},
+    {"keyw", "キーワード指定", Script::ThreeInputs},
+    {"kihon", "基本ターゲット設定", Script::ThreeInputs},
+    {"all", "自動作成", Script::CreatePage},
 };
 const Row kToolbarRows[] = {
-    {"new", true, "新作"},
-    {"mprint", true, "印刷", Script::CancelPrint},
-    {"uwagaki", true, "上書き保存", Script::AnswerOk},  // no file to overwrite yet
-    {"mopen", true, "開く", Script::CancelOpen},
-    {"msave", false, "保存", Script::CancelSave},
-    {"hari", true, "貼り付け"},
-    {"copy", true, "コピー"},
-    {"cut", true, "切り取り"},
-    {"undo", true, "元に戻す"},
-    {"www", true, "ブラウザでプレビュー", Script::AnswerOk},
-    {"all", false, "自動作成", Script::CreatePage},
+    {"new", "新作"},
+    {"mprint", "印刷", Script::CancelPrint},
+    {"uwagaki", "上書き保存", Script::AnswerOk},  // no file to overwrite yet
+    {"mopen", "開く", Script::CancelOpen},
+    {"hari", "貼り付け"},
+    {"copy", "コピー"},
+    {"cut", "切り取り"},
+    {"undo", "元に戻す"},
+    {"www", "ブラウザでプレビュー", Script::AnswerOk},
 };
 
 std::span<const Row> Rows(bool toolbar)
@@ -236,13 +243,13 @@ private slots:
     void everyKeyRunsItsCommand();
     void theRowsCoverBothLists();
     void unknownKeysRunNothing();
+    void oneActionPerCommand();
 };
 
 void TestDispatch::everyKeyRunsItsCommand_data()
 {
     QTest::addColumn<bool>("toolbar");     // main toolbar, else palette
     QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("hasButton");   // a button carries the key
     QTest::addColumn<QString>("menuItem"); // the menu item of the same command
     QTest::addColumn<QString>("text");     // without a menu item: the text it gives
     QTest::addColumn<int>("caret");
@@ -251,15 +258,14 @@ void TestDispatch::everyKeyRunsItsCommand_data()
     for (bool toolbar : {false, true})
         for (const Row& row : Rows(toolbar))
             QTest::addRow("%s %s", toolbar ? "toolbar" : "palette", row.key)
-                << toolbar << row.key << row.hasButton << QString::fromUtf8(row.menuItem)
-                << QString::fromUtf8(row.text) << row.caret << row.script;
+                << toolbar << row.key << QString::fromUtf8(row.menuItem) << QString::fromUtf8(row.text) << row.caret
+                << row.script;
 }
 
 void TestDispatch::everyKeyRunsItsCommand()
 {
     QFETCH(bool, toolbar);
     QFETCH(QString, key);
-    QFETCH(bool, hasButton);
     QFETCH(QString, menuItem);
     QFETCH(QString, text);
     QFETCH(int, caret);
@@ -283,13 +289,9 @@ void TestDispatch::everyKeyRunsItsCommand()
         before = Observe(f);
     Prepare(f.platform, script);
     QToolButton* button = toolbar ? f.form1().ToolbarButton(key) : f.palette()->Button(key);
-    QCOMPARE(button != nullptr, hasButton);
-    if (button) {
-        QVERIFY(button->isEnabled());
-        button->click();
-    } else {
-        QVERIFY(toolbar ? RunMainToolbarKey(f.editor(), key) : RunPaletteKey(f.editor(), key));
-    }
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    button->click();
     QApplication::processEvents();
     const Effect actual = Observe(f);
 
@@ -310,25 +312,54 @@ void TestDispatch::everyKeyRunsItsCommand()
 
 void TestDispatch::theRowsCoverBothLists()
 {
-    // The rows name every key of both lists, each with a command.
-    QVERIFY(SameKeys(PaletteDispatch(), Keys(Rows(false))));
-    QVERIFY(SameKeys(MainToolbarDispatch(), Keys(Rows(true))));
+    // The rows name every button of both places, and nothing else.
+    QCOMPARE(Keys(Rows(false)), PaletteKeys());
+    QCOMPARE(Keys(Rows(true)), ToolbarKeys());
 }
 
 void TestDispatch::unknownKeysRunNothing()
 {
     EditorFixture f;
     StartEditor(f);
-    const Effect before = Observe(f);
-    // Keys are whole and case-sensitive; the empty key of the hidden button runs nothing.
-    for (const char* key : {"", "B", "bold", " b", "b ", "uwagaki", "coler "}) {
-        QVERIFY2(!RunPaletteKey(f.editor(), QString::fromLatin1(key)), key);
-        QCOMPARE(Observe(f), before);
+    // Keys are whole and case-sensitive.
+    for (const char* key : {"", "B", "bold", " b", "b ", "uwagaki", "coler", "table"})
+        QVERIFY2(!f.palette()->Button(QString::fromLatin1(key)), key);
+    for (const char* key : {"", "b", "NEW", "help", "msave"})
+        QVERIFY2(!f.form1().ToolbarButton(QString::fromLatin1(key)), key);
+}
+
+void TestDispatch::oneActionPerCommand()
+{
+    EditorFixture f;
+    StartEditor(f);
+    // Every command has one action, named by its id, whatever places it.
+    QSet<QString> ids;
+    for (const CommandRow& row : CommandTable()) {
+        const QString id = QString::fromUtf16(row.id);
+        QVERIFY2(!ids.contains(id), qPrintable(id));
+        ids << id;
+        QCOMPARE(f.form1().findChildren<QAction*>(id).size(), 1);
     }
-    for (const char* key : {"", "b", "NEW", "help"}) {
-        QVERIFY2(!RunMainToolbarKey(f.editor(), QString::fromLatin1(key)), key);
-        QCOMPARE(Observe(f), before);
+    // The toolbar's buttons show the menu items' actions.
+    for (const ToolbarButtonRow& row : MainToolbarButtons()) {
+        QToolButton* button = f.form1().ToolbarButton(QString::fromLatin1(row.key));
+        QVERIFY(button);
+        QCOMPARE(button->defaultAction(), f.form1().MenuAction(QString::fromUtf16(row.command)));
     }
+    // A palette button triggers the action of its command.
+    QAction* bold = f.form1().MenuAction("強調");
+    QSignalSpy triggered(bold, &QAction::triggered);
+    f.palette()->Button("b")->click();
+    QCOMPARE(triggered.count(), 1);
+
+    // Undo is one action: its menu item and toolbar button are enabled and
+    // disabled together, from one place.
+    QAction* undo = f.form1().MenuAction("元に戻す");
+    QToolButton* undoButton = f.form1().ToolbarButton("undo");
+    QVERIFY(undo->isEnabled() && undoButton->isEnabled());
+    f.text1().SetText("new");
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!undoButton->isEnabled());
 }
 
 QTEST_MAIN(TestDispatch)

@@ -145,8 +145,8 @@ void DocumentFaultsTest::saveAsRefusesTarget()
     QCOMPARE(message.buttons, MessageButtons::Ok);
     QCOMPARE(message.icon, MessageIcon::Critical);
     QCOMPARE(f.state().Modified, 1);
-    QVERIFY(f.state().CurrentFile.isEmpty());
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().CurrentFile().isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     struct stat st {};
     if (kind) {
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);

@@ -222,7 +222,7 @@ void DocumentFilesTest::characterTheEncodingCannotHoldAsksForUtf8()
     QCOMPARE(question.icon, MessageIcon::Question);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(f.state().Modified, 1);
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
 
     f.platform.AnswerSaveFile(path);
     f.platform.AnswerMessage(MessageAnswer::Yes);
@@ -304,7 +304,7 @@ void DocumentFilesTest::saveAsMovesTheDocumentAndShowsThePalette()
     f.Trigger(QStringLiteral("保存"));
     QVERIFY(PaletteVisible(f.editor()));
     QCOMPARE(f.state().Modified, 1);
-    QVERIFY(f.state().CurrentFile.isEmpty());
+    QVERIFY(f.state().CurrentFile().isEmpty());
 
     HidePalette(f.editor());
     f.platform.AnswerSaveFile(path);
@@ -398,7 +398,7 @@ void DocumentFilesTest::newDocumentKeepsCurrentFile()
     QVERIFY(f.platform.messages.isEmpty());
     QCOMPARE(f.text1().Text(), QString());
     QCOMPARE(f.state().CurrentFile, path);
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     QCOMPARE(f.state().Modified, 0);
     QVERIFY(PaletteVisible(f.editor()));
 }
@@ -622,7 +622,7 @@ void DocumentFilesTest::drops()
     QCOMPARE(f.text1().Text(), kNotFoundText);
     QCOMPARE(f.state().CurrentFile, dir_->path());
     QCOMPARE(f.state().Modified, 0);
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     f.platform.AnswerMessage(MessageAnswer::Ok);
     f.Trigger(QStringLiteral("上書き保存"));
     QCOMPARE(f.platform.messages.last().text, QStringLiteral("上書きできません"));

@@ -215,7 +215,7 @@ void DocumentLoadingTest::cancellingTheStartupRead()
     QCOMPARE(f.platform.messages.first().text,
              QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n空の新しい文書にしました。"));
     QCOMPARE(f.text1().Text(), QString());
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     QCOMPARE(f.state().Modified, 0);
     QTRY_VERIFY(!f.form1().findChild<LoadProgress*>());
 }
@@ -246,7 +246,7 @@ void DocumentLoadingTest::cancellingAnOpenKeepsTheDocument()
     QCOMPARE(f.platform.messages.last().text,
              QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n文書はそのままです。"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
-    QVERIFY(f.state().CurrentFile.isEmpty());
+    QVERIFY(f.state().CurrentFile().isEmpty());
     QVERIFY(f.platform.AllAnswered());
 }
 
@@ -355,7 +355,7 @@ void DocumentLoadingTest::cancellingWhileALargeDocumentGoesIn()
     QCOMPARE(f.platform.messages.last().text,
              QStringLiteral("ファイルの読み込みを中止しました。\r\n%1\r\n空の新しい文書にしました。").arg(path));
     QCOMPARE(f.text1().Text(), QString());
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     QCOMPARE(f.state().Modified, 0);
     QVERIFY(f.platform.AllAnswered());
     QTRY_VERIFY(!f.form1().findChild<LoadProgress*>());

@@ -6,9 +6,11 @@
 #include "shell/document_files.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/status_bar.h"
 #include "editor/text_area.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -221,6 +223,8 @@ private slots:
     void loadSettings();
     void viewTicksAtStart_data();
     void viewTicksAtStart();
+    void windowShowsTheState_data();
+    void windowShowsTheState();
     void layoutRule();
     void commandLineIsTakenWhole();
 };
@@ -271,11 +275,11 @@ void TestMainWindow::toolbarButtons()
     const QList<QAction*> actions = f.form1().Toolbar1().actions();
     QCOMPARE(actions.size(), expected.size());
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        QCOMPARE(actions[i]->data().toString(), expected[i].first);
-        QCOMPARE(actions[i]->toolTip(), expected[i].second);
-        QVERIFY2(!actions[i]->icon().pixmap(20, 20).isNull(), qPrintable(expected[i].first));
         QToolButton* button = f.form1().ToolbarButton(expected[i].first);
         QVERIFY(button);
+        QCOMPARE(button->defaultAction(), actions[i]);
+        QCOMPARE(button->toolTip(), expected[i].second);
+        QVERIFY2(!actions[i]->icon().pixmap(20, 20).isNull(), qPrintable(expected[i].first));
         QCOMPARE(button->accessibleName(),
                  expected[i].second.isEmpty() ? expected[i].first : expected[i].second);
         // Only the undo button starts disabled.
@@ -451,6 +455,76 @@ void TestMainWindow::viewTicksAtStart()
     f.Trigger(QStringLiteral("ツールボックス"));
     QCOMPARE(f.state().ToolboxOn, 1);
     QVERIFY(f.form1().IsMenuTicked(QStringLiteral("ツールボックス")));
+}
+
+// A change of the shared state, by whatever code, shows in the window with
+// no refresh of its own: the status bar, the ticks and the enabled items are
+// bound to the state's signals.
+struct StateRow {
+    const char* name;
+    void (*change)(SharedState&);
+    bool (*shown)(EditorFixture&);
+};
+
+bool Ticked(EditorFixture& f, const char* item) { return f.form1().IsMenuTicked(QString::fromUtf8(item)); }
+
+const StateRow kStateRows[] = {
+    {"modified", [](SharedState& s) { s.Modified = true; },
+     [](EditorFixture& f) { return f.form1().Status().ModifiedLabel().text() == u"変更あり"; }},
+    {"saved path", [](SharedState& s) { s.SavedPath = QStringLiteral("/tmp/a/page.html"); },
+     [](EditorFixture& f) {
+         return f.form1().Status().FileLabel().text() == u"page.html"
+                && f.form1().MenuAction("開き直すUTF-8")->isEnabled()
+                && f.form1().MenuAction("文字コードを指定して開き直す")->isEnabled();
+     }},
+    {"document encoding", [](SharedState& s) { s.DocumentEncoding = TextEncoding::Utf8; },
+     [](EditorFixture& f) {
+         return f.form1().Status().EncodingLabel().text() == u"UTF-8" && Ticked(f, "保存文字コードUTF-8")
+                && !Ticked(f, "保存文字コードShift_JIS");
+     }},
+    {"document line end", [](SharedState& s) { s.DocumentLineEnd = LineEnd::Lf; },
+     [](EditorFixture& f) {
+         return f.form1().Status().LineEndLabel().text() == u"LF" && Ticked(f, "改行コードLF")
+                && !Ticked(f, "改行コードCRLF");
+     }},
+    {"new encoding", [](SharedState& s) { s.NewEncoding = TextEncoding::EucJp; },
+     [](EditorFixture& f) { return Ticked(f, "新規文字コードEUC-JP") && !Ticked(f, "新規文字コードShift_JIS"); }},
+    {"new line end", [](SharedState& s) { s.NewLineEnd = LineEnd::Lf; },
+     [](EditorFixture& f) { return Ticked(f, "新規改行コードLF") && !Ticked(f, "新規改行コードCRLF"); }},
+    {"toolbox off", [](SharedState& s) { s.ToolboxOn = false; },
+     [](EditorFixture& f) { return !Ticked(f, "ツールボックス"); }},
+    {"auto hide on", [](SharedState& s) { s.AutoHideOn = true; },
+     [](EditorFixture& f) { return Ticked(f, "自動的に隠す"); }},
+    {"highlight off", [](SharedState& s) { s.HighlightOn = false; },
+     [](EditorFixture& f) { return !Ticked(f, "色分け表示"); }},
+    {"line numbers off", [](SharedState& s) { s.LineNumbersOn = false; },
+     [](EditorFixture& f) { return !Ticked(f, "行番号"); }},
+    {"close tags off", [](SharedState& s) { s.CloseTagsOn = false; },
+     [](EditorFixture& f) { return !Ticked(f, "終了タグを自動で閉じる"); }},
+    {"caret inside on", [](SharedState& s) { s.CaretInside = true; },
+     [](EditorFixture& f) { return Ticked(f, "空のタグの間にカーソルを置く"); }},
+    {"check on save on", [](SharedState& s) { s.CheckOnSave = true; },
+     [](EditorFixture& f) { return Ticked(f, "保存時に文法チェック"); }},
+    {"status bar off", [](SharedState& s) { s.StatusBarOn = false; },
+     [](EditorFixture& f) { return !Ticked(f, "ステータスバー") && f.form1().Status().isHidden(); }},
+};
+
+void TestMainWindow::windowShowsTheState_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kStateRows)); ++i)
+        QTest::newRow(kStateRows[i].name) << i;
+}
+
+void TestMainWindow::windowShowsTheState()
+{
+    QFETCH(int, row);
+    const StateRow& r = kStateRows[row];
+    EditorFixture f;
+    f.Start();
+    QVERIFY(!r.shown(f));
+    r.change(f.state());
+    QVERIFY(r.shown(f));
 }
 
 void TestMainWindow::layoutRule()

@@ -139,7 +139,7 @@ void PreferencesTest::startupDialogStoresOnOkOnly()
     d->Command2().click();
     QCOMPARE(f.platform.settings.value(kOfile), QStringLiteral("no/such/file.htm"));
     QVERIFY(f.state().StartupFile.isEmpty());
-    QVERIFY(f.state().CurrentFile.isEmpty());
+    QVERIFY(f.state().CurrentFile().isEmpty());
 
     QTRY_VERIFY(!f.editor().form13);
     d = OpenStartupDialog(f);

@@ -136,7 +136,7 @@ void StartupFaultsTest::startupFileThatCannotBeHeld()
     else
         QCOMPARE(f.text1().Text(), unread + reason);
     QCOMPARE(f.state().Modified, 0);
-    QVERIFY(f.state().SavedPath.isEmpty());
+    QVERIFY(f.state().SavedPath().isEmpty());
     QVERIFY(f.platform.messages.isEmpty());
     // The read stops at the size limit. AddressSanitizer holds freed memory
     // back and keeps shadow memory besides, so its builds get more room.

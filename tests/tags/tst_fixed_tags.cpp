@@ -1,7 +1,7 @@
 // The fixed tag commands through their menu items, and the Enter keys.
 #include "editor_fixture.h"
 #include "palette/tool_palette.h"
-#include "shell/dispatch.h"
+#include "shell/command_table.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "editor/text_area.h"
@@ -143,12 +143,10 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     QVERIFY(f.ClickPalette("pre"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<PRE>x</PRE>"));
 
-    // Every fixed tag is the command of a menu item or of a palette key.
+    // Every fixed tag is a command of the command table.
     std::set<Command> reached;
-    for (const MenuRow& row : MenuTable())
+    for (const CommandRow& row : CommandTable())
         reached.insert(row.run);
-    for (const KeyCommand& entry : PaletteDispatch())
-        reached.insert(entry.run);
     const std::vector<Command> commands =
         FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::InsertListItem) + 1>());
     // Every fixed tag the editor has, one row per id in the order of the ids,

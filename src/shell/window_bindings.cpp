@@ -1,0 +1,193 @@
+#include "shell/window_bindings.h"
+
+#include "check/check_panel.h"
+#include "editor/editor.h"
+#include "editor/text_area.h"
+#include "highlight/source_view.h"
+#include "palette/tool_palette.h"
+#include "shell/action_registry.h"
+#include "shell/document_files.h"
+#include "shell/main_toolbar.h"
+#include "shell/main_window.h"
+#include "shell/menu_table.h"
+#include "shell/status_bar.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using namespace menu_items;
+
+struct EncodingItems {
+    TextEncoding encoding;
+    const char16_t* saveItem;
+    const char16_t* newItem;
+};
+
+constexpr std::array kEncodingItems{
+    EncodingItems{TextEncoding::Cp932, SaveCp932, NewCp932},
+    EncodingItems{TextEncoding::EucJp, SaveEucJp, NewEucJp},
+    EncodingItems{TextEncoding::Iso2022Jp, SaveIso2022Jp, NewIso2022Jp},
+    EncodingItems{TextEncoding::Utf8, SaveUtf8, NewUtf8},
+    EncodingItems{TextEncoding::Utf8Bom, SaveUtf8Bom, NewUtf8Bom},
+    EncodingItems{TextEncoding::Utf16LeBom, SaveUtf16Le, NewUtf16Le},
+    EncodingItems{TextEncoding::Utf16BeBom, SaveUtf16Be, NewUtf16Be},
+};
+
+constexpr std::array kReopenItems{Reopen,          ReopenDetected, ReopenCp932,   ReopenEucJp,
+                                  ReopenIso2022Jp, ReopenUtf8,     ReopenUtf16Le, ReopenUtf16Be};
+
+QAction& ActionOf(const ActionRegistry& registry, const char16_t* id)
+{
+    QAction* action = registry.Action(QString::fromUtf16(id));
+    if (!action)
+        qFatal("No command has the id %s", qUtf8Printable(QString::fromUtf16(id)));
+    return *action;
+}
+
+void PlaceMenus(QMenuBar& bar, const ActionRegistry& registry)
+{
+    // The menu open at each level while the rows are read; level 0 is the bar.
+    std::vector<QMenu*> open{nullptr};
+    for (const MenuRow& row : MenuTable()) {
+        Q_ASSERT(row.level >= 1 && size_t(row.level) <= open.size());
+        open.resize(size_t(row.level));
+        QMenu* parent = open.back();
+        const QString name = QString::fromUtf16(row.name);
+        switch (row.kind) {
+        case MenuKind::Menu: {
+            const QString caption = QString::fromUtf16(row.caption);
+            QMenu* menu = parent ? parent->addMenu(caption) : bar.addMenu(caption);
+            menu->setObjectName(name + QStringLiteral("_menu"));
+            menu->menuAction()->setObjectName(name);
+            open.push_back(menu);
+            break;
+        }
+        case MenuKind::Separator: parent->addSeparator()->setObjectName(name); break;
+        case MenuKind::Item: parent->addAction(&ActionOf(registry, row.name)); break;
+        }
+    }
+}
+
+void PlaceToolbar(QToolBar& toolbar, const ActionRegistry& registry)
+{
+    for (const ToolbarButtonRow& row : MainToolbarButtons()) {
+        QAction& action = ActionOf(registry, row.command);
+        toolbar.addAction(&action);
+        const QString key = QString::fromLatin1(row.key);
+        if (QWidget* button = toolbar.widgetForAction(&action)) {
+            button->setProperty("key", key);
+            button->setAccessibleName(action.toolTip().isEmpty() ? key : action.toolTip());
+        }
+    }
+}
+
+// Connects a signal to what shows it, and shows the state it stands in now.
+template <class Sender, class Signal, class Show>
+void Bind(Sender* sender, Signal signal, QObject* context, Show show)
+{
+    QObject::connect(sender, signal, context, [show] { show(); });
+    show();
+}
+
+void BindDocument(Editor& editor, MainWindow& window, const ActionRegistry& registry)
+{
+    SharedState& state = editor.state;
+    ::StatusBar& status = window.Status();
+    const auto showDocument = [&state, &status] { status.ShowDocument(state.SavedPath, state.Modified); };
+    Bind(&state, &SharedState::SavedPathChanged, &window, showDocument);
+    Bind(&state, &SharedState::ModifiedChanged, &window, showDocument);
+
+    // Reading the file again needs a file.
+    Bind(&state, &SharedState::SavedPathChanged, &window, [&state, &window] {
+        for (const char16_t* item : kReopenItems)
+            window.MenuAction(QString::fromUtf16(item))->setEnabled(!state.SavedPath().isEmpty());
+    });
+
+    const auto showFormat = [&state, &status, &registry] {
+        status.ShowFormat(state.DocumentEncoding, state.DocumentLineEnd);
+        for (const EncodingItems& items : kEncodingItems)
+            ActionOf(registry, items.saveItem).setChecked(state.DocumentEncoding == items.encoding);
+        ActionOf(registry, LineEndCrLf).setChecked(state.DocumentLineEnd == LineEnd::CrLf);
+        ActionOf(registry, LineEndLf).setChecked(state.DocumentLineEnd == LineEnd::Lf);
+    };
+    Bind(&state, &SharedState::DocumentEncodingChanged, &window, showFormat);
+    Bind(&state, &SharedState::DocumentLineEndChanged, &window, showFormat);
+
+    Bind(&state, &SharedState::NewEncodingChanged, &window, [&state, &registry] {
+        for (const EncodingItems& items : kEncodingItems)
+            ActionOf(registry, items.newItem).setChecked(state.NewEncoding == items.encoding);
+    });
+    Bind(&state, &SharedState::NewLineEndChanged, &window, [&state, &registry] {
+        ActionOf(registry, NewLineEndCrLf).setChecked(state.NewLineEnd == LineEnd::CrLf);
+        ActionOf(registry, NewLineEndLf).setChecked(state.NewLineEnd == LineEnd::Lf);
+    });
+
+    // Undo follows the text area.
+    TextArea& text1 = window.Text1();
+    Bind(&text1, &QPlainTextEdit::textChanged, &window,
+         [&text1, undo = &ActionOf(registry, Undo)] { undo->setEnabled(text1.CanUndo()); });
+}
+
+void BindViewSwitches(Editor& editor, MainWindow& window, const ActionRegistry& registry)
+{
+    SharedState& state = editor.state;
+    // A switch's tick, and what puts it into effect.
+    const auto bindSwitch = [&](auto signal, const char16_t* item, auto field, auto apply) {
+        QAction* action = &ActionOf(registry, item);
+        Bind(&state, signal, &window, [&state, action, field, apply] {
+            const bool on = state.*field;
+            action->setChecked(on);
+            apply(on);
+        });
+    };
+    const auto nothing = [](bool) {};
+    SourceView& source = window.Source();
+    bindSwitch(&SharedState::ToolboxOnChanged, Toolbox, &SharedState::ToolboxOn, nothing);
+    bindSwitch(&SharedState::AutoHideOnChanged, AutoHide, &SharedState::AutoHideOn, nothing);
+    bindSwitch(&SharedState::HighlightOnChanged, Highlight, &SharedState::HighlightOn,
+               [&source](bool on) { source.SetHighlight(on); });
+    bindSwitch(&SharedState::LineNumbersOnChanged, LineNumbers, &SharedState::LineNumbersOn,
+               [&source](bool on) { source.SetLineNumbers(on); });
+    bindSwitch(&SharedState::CloseTagsOnChanged, CloseTags, &SharedState::CloseTagsOn,
+               [&source](bool on) { source.SetCloseTags(on); });
+    bindSwitch(&SharedState::StatusBarOnChanged, menu_items::StatusBar, &SharedState::StatusBarOn,
+               [&window](bool on) { window.Status().setVisible(on); });
+    bindSwitch(&SharedState::CaretInsideChanged, CaretInside, &SharedState::CaretInside, nothing);
+    bindSwitch(&SharedState::CheckOnSaveChanged, CheckOnSave, &SharedState::CheckOnSave, nothing);
+
+    // The toolbar and the check results are ticked as they are shown.
+    QToolBar& toolbar = window.Toolbar1();
+    Bind(&toolbar, &QToolBar::visibilityChanged, &window,
+         [&toolbar, action = &ActionOf(registry, Toolbar)] { action->setChecked(!toolbar.isHidden()); });
+    if (::CheckPanel* panel = editor.checkPanel) {
+        Bind(panel, &::CheckPanel::openChanged, &window,
+             [panel, action = &ActionOf(registry, menu_items::CheckPanel)] { action->setChecked(!panel->isHidden()); });
+    }
+}
+
+}  // namespace
+
+void BindMainWindow(Editor& editor, MainWindow& window)
+{
+    auto* registry = new ActionRegistry(editor, &window);
+    PlaceMenus(*window.menuBar(), *registry);
+    PlaceToolbar(window.Toolbar1(), *registry);
+    editor.createPalette = [&editor, &window, registry](bool show) {
+        return new ToolPalette(editor, &window, show, [registry](const QString& id) { return registry->Action(id); });
+    };
+
+    BindDocument(editor, window, *registry);
+    BindViewSwitches(editor, window, *registry);
+
+    QObject::connect(&window.Text1(), &TextArea::filesDropped, &window,
+                     [&editor](const QStringList& paths) { DropFiles(editor, paths); });
+    window.SetCloseQuery([&editor] { return QueryCloseMainWindow(editor); });
+}
