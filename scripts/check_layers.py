@@ -4,7 +4,9 @@
 Every `#include "folder/..."` line in src/ counts. The layers are the folder
 list in src/CMakeLists.txt, lowest first: a folder may include only folders
 listed before it, and no two folders may include each other, directly or
-through others. A source file has at most MAX_LINES lines.
+through others. Each folder's CMakeLists.txt links its library, pomuro_<folder>:
+the libraries of the layers it links are exactly those of the folders it
+includes, all listed before it. A source file has at most MAX_LINES lines.
 
 Usage: check_layers.py [SRC_DIR]   (default: the src/ beside this script)
 Exits 1 and names every offending include or file when a check fails.
@@ -22,14 +24,18 @@ MAX_LINES = 500
 LONG_FILES_ALLOWED: set[str] = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/[^"]+"')
-FOLDER_LIST = re.compile(r"foreach\s*\(\s*folder\s+([^)]*)\)")
+FOLDER_LIST = re.compile(r"set\s*\(\s*POMURO_LAYERS\s+([^)]*)\)")
+LINK_CALL = re.compile(r"target_link_libraries\s*\(([^)]*)\)")
+PROJECT_TARGET = re.compile(r"^pomuro_([A-Za-z0-9_]+)$")
+# The project's targets that are no layer's library, which any layer may link.
+SUPPORT_TARGETS = {"pomuro_warnings", "pomuro_icons"}
 
 
 def layer_order(src: Path) -> list[str]:
     text = (src / "CMakeLists.txt").read_text(encoding="utf-8")
     match = FOLDER_LIST.search(text)
     if not match:
-        sys.exit(f"{src / 'CMakeLists.txt'}: no `foreach(folder ...)` list of layers")
+        sys.exit(f"{src / 'CMakeLists.txt'}: no `set(POMURO_LAYERS ...)` list of layers")
     return match.group(1).split()
 
 
@@ -51,6 +57,26 @@ def includes(src: Path):
             match = INCLUDE.match(line)
             if match and match.group(1) != folder:
                 yield folder, match.group(1), rel.as_posix(), number
+
+
+def library_links(src: Path, folder: str, failures: list[str]) -> set[str]:
+    """The project's libraries that the folder's CMakeLists.txt links its
+    library to; a call that links another target is a failure."""
+    path = src / folder / "CMakeLists.txt"
+    if not path.is_file():
+        failures.append(f"{folder}/CMakeLists.txt is missing")
+        return set()
+    text = "\n".join(line.split("#", 1)[0] for line in path.read_text(encoding="utf-8").splitlines())
+    linked: set[str] = set()
+    for call in LINK_CALL.finditer(text):
+        words = call.group(1).split()
+        if not words:
+            continue
+        if words[0] != f"pomuro_{folder}":
+            failures.append(f"{folder}/CMakeLists.txt links {words[0]}, not the folder's library pomuro_{folder}")
+            continue
+        linked.update(word for word in words[1:] if PROJECT_TARGET.match(word))
+    return linked
 
 
 def circles(edges: dict[str, set[str]]) -> list[list[str]]:
@@ -113,6 +139,28 @@ def main() -> int:
                  for a in group for b in sorted(edges[a] & members)]
         failures.append("include circle between " + ", ".join(f"{g}/" for g in group) + ":\n" + "\n".join(links))
 
+    linked: dict[str, set[str]] = {}
+    for folder in order:
+        linked[folder] = set()
+        for target in sorted(library_links(src, folder, failures)):
+            layer = PROJECT_TARGET.match(target).group(1)
+            if target in SUPPORT_TARGETS:
+                continue
+            if layer not in rank:
+                failures.append(f"{folder}/CMakeLists.txt: pomuro_{folder} links {target}, which is no layer's library")
+            elif rank[layer] >= rank[folder]:
+                failures.append(f"{folder}/CMakeLists.txt: pomuro_{folder} links {target}, "
+                                f"of a layer {'above it' if rank[layer] > rank[folder] else 'that is itself'}")
+            else:
+                linked[folder].add(layer)
+        for target in sorted(edges.get(folder, set()) & rank.keys()):
+            if rank[target] < rank[folder] and target not in linked[folder]:
+                failures.append(f"{folder}/CMakeLists.txt: pomuro_{folder} does not link pomuro_{target}, "
+                                f"whose headers {folder}/ includes ({', '.join(where[(folder, target)][:3])})")
+        for target in sorted(linked[folder] - edges.get(folder, set())):
+            failures.append(f"{folder}/CMakeLists.txt: pomuro_{folder} links pomuro_{target}, "
+                            f"but {folder}/ includes nothing of {target}/")
+
     for path in sources(src):
         rel = path.relative_to(src).as_posix()
         lines = len(path.read_text(encoding="utf-8").splitlines())
@@ -126,6 +174,7 @@ def main() -> int:
     for folder in order:
         below = sorted(edges.get(folder, ()), key=lambda f: rank.get(f, -1))
         print(f"  {folder}/ includes: {' '.join(below) if below else '(no other folder)'}")
+        print(f"  {folder}/ links:    {' '.join(sorted(linked[folder], key=rank.get)) or '(no other layer)'}")
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0
