@@ -78,7 +78,7 @@ const std::array kTexts{
     MessageText{PROPRIETARY_ATTR_VALUE, u"%1 の属性値 \"%2\" は標準のものではありません"},
     MessageText{PROPRIETARY_ATTRIBUTE, u"%1 の属性 \"%2\" は標準にない属性です"},
     MessageText{PROPRIETARY_ELEMENT, u"%1 は W3C の標準にない要素です"},
-    MessageText{REMOVED_HTML5, u"%1 要素は HTML5 で廃止されました"},
+    MessageText{REMOVED_HTML5, u"%1 は HTML5 では使われなくなった要素です"},
     MessageText{REPEATED_ATTRIBUTE, u"%1 に属性 \"%3\" が繰り返されています（値 \"%2\" は使われません）"},
     MessageText{REPLACING_ELEMENT, u"%1 は %2 に置き換えてください"},
     MessageText{REPLACING_UNEX_ELEMENT, u"ここにあるはずのない %1 があります（%2 と見なされます）"},

@@ -2,6 +2,8 @@
 
 #include "check/attribute_count.h"
 #include "check/check_messages.h"
+#include "check/html5_page.h"
+#include "check/html5_tables.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -50,39 +52,6 @@ void AppendUtf8(QByteArray& out, char32_t c)
         out.append(char(0x80 | ((c >> 6) & 0x3F)));
         out.append(char(0x80 | (c & 0x3F)));
     }
-}
-
-// Whether the page declares a doctype: after an optional byte-order mark,
-// white space, comments and processing instructions, "<!DOCTYPE" comes first.
-bool DeclaresDoctype(const QByteArray& utf8)
-{
-    const char* p = utf8.constData();
-    const char* end = p + utf8.size();
-    if (end - p >= 3 && uchar(p[0]) == 0xEF && uchar(p[1]) == 0xBB && uchar(p[2]) == 0xBF)
-        p += 3;
-    while (p < end) {
-        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f') {
-            ++p;
-            continue;
-        }
-        const QByteArrayView rest(p, end - p);
-        if (rest.startsWith("<!--")) {
-            const qsizetype close = rest.indexOf("-->", 4);
-            if (close < 0)
-                return false;
-            p += close + 3;
-            continue;
-        }
-        if (rest.startsWith("<?")) {
-            const qsizetype close = rest.indexOf("?>", 2);
-            if (close < 0)
-                return false;
-            p += close + 2;
-            continue;
-        }
-        return rest.size() >= 9 && qstrnicmp(p, "<!doctype", 9) == 0;
-    }
-    return false;
 }
 
 // Tidy's memory, counted, so that a check that would hold too much stops
@@ -220,6 +189,7 @@ struct Collector {
     // where an element began for every fault inside it.
     QSet<QString> seen;
     Source* source = nullptr;
+    bool html5 = false;  // the page declares HTML5
 };
 
 std::optional<CheckLevel> LevelOf(TidyReportLevel level)
@@ -238,6 +208,62 @@ std::optional<CheckLevel> LevelOf(TidyReportLevel level)
         // Configuration notes and Tidy's own summary and footnotes.
         return std::nullopt;
     }
+}
+
+// An element's name as Tidy gives it ("<p>", "</p>", "p"), in lower case.
+QString BareName(const QString& argument)
+{
+    QString name = argument;
+    if (name.startsWith(u'<'))
+        name.remove(0, name.startsWith(u"</") ? 2 : 1);
+    if (name.endsWith(u'>'))
+        name.chop(1);
+    return name.toLower();
+}
+
+// Whether a remark of Tidy's is about something the current HTML standard
+// allows (Tidy 5.6 does not know it), or about an obsolete element, which
+// the check reports in its own words.
+bool QuietInHtml5(unsigned code, const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    const QString element = BareName(arguments[0]);
+    switch (code) {
+    case PROPRIETARY_ATTRIBUTE:
+    case MISMATCHED_ATTRIBUTE_WARN:
+    case MISMATCHED_ATTRIBUTE_ERROR:
+        return arguments.size() >= 2 && IsHtml5Attribute(element, arguments[1]);
+    case BAD_ATTRIBUTE_VALUE:
+    case BAD_ATTRIBUTE_VALUE_REPLACED:
+    case ATTRIBUTE_VALUE_REPLACED:
+        return arguments.size() >= 3 && IsHtml5AttributeValue(element, arguments[1], arguments[2]);
+    case UNKNOWN_ELEMENT:
+    case UNKNOWN_ELEMENT_LOOKS_CUSTOM:
+    case PROPRIETARY_ELEMENT:
+    case ELEMENT_VERS_MISMATCH_ERROR:
+    case ELEMENT_VERS_MISMATCH_WARN:
+        return IsHtml5Element(element) || IsObsoleteHtml5Element(element);
+    case REMOVED_HTML5:
+    case OBSOLETE_ELEMENT:
+        return IsObsoleteHtml5Element(element);
+    default:
+        return false;
+    }
+}
+
+// Keeps a remark unless it repeats one kept; false when enough are kept.
+bool Keep(Collector& collector, CheckDiagnostic d, int line, int column)
+{
+    const QString identity = QStringLiteral("%1 %2 %3 ").arg(d.code).arg(line).arg(column) + d.message;
+    if (collector.seen.contains(identity))
+        return true;
+    collector.seen.insert(identity);
+    collector.diagnostics.push_back(std::move(d));
+    collector.places.emplace_back(line, column);
+    if (collector.diagnostics.size() >= CheckReport::kMaxDiagnostics)
+        collector.source->full = true;
+    return !collector.source->full;
 }
 
 Bool TIDY_CALL CollectMessage(TidyMessage message)
@@ -282,18 +308,12 @@ Bool TIDY_CALL CollectMessage(TidyMessage message)
             break;
         }
     }
+    if (collector->html5 && QuietInHtml5(code, arguments))
+        return no;
     d.message = CheckMessageText(d.code, arguments);
     if (d.message.isEmpty())
         d.message = QString::fromUtf8(tidyGetMessage(message)).trimmed();
-    const int column = tidyGetMessageColumn(message);
-    const QString identity = QStringLiteral("%1 %2 %3 ").arg(code).arg(line).arg(column) + d.message;
-    if (collector->seen.contains(identity))
-        return no;
-    collector->seen.insert(identity);
-    collector->diagnostics.push_back(std::move(d));
-    collector->places.emplace_back(line, column);
-    if (collector->diagnostics.size() >= CheckReport::kMaxDiagnostics)
-        collector->source->full = true;
+    Keep(*collector, std::move(d), line, tidyGetMessageColumn(message));
     return no;  // nothing goes to Tidy's own report output
 }
 
@@ -383,7 +403,14 @@ CheckReport CheckHtml(const QString& text, const std::atomic<CheckStop>* stop, c
         return report;
     }
     std::vector<qsizetype> lineStarts;
-    const QByteArray utf8 = TextForChecker(text, lineStarts);
+    QByteArray utf8 = TextForChecker(text, lineStarts);
+    const DeclaredDoctype doctype = DoctypeOf(utf8);
+    std::vector<Html5Page::Place> obsolete;
+    if (doctype == DeclaredDoctype::Html5) {
+        Html5Page page = PrepareHtml5Page(utf8);
+        utf8 = std::move(page.text);
+        obsolete = std::move(page.obsolete);
+    }
     if (MostAttributesInATag(utf8) > limits.attributesInATag) {
         report.stopped = CheckStopped::TooLarge;
         return report;
@@ -393,6 +420,17 @@ CheckReport CheckHtml(const QString& text, const std::atomic<CheckStop>* stop, c
     Source source{&utf8, 0, stop, &limits, &allocator, stackBase};
     Collector collector;
     collector.source = &source;
+    collector.html5 = doctype == DeclaredDoctype::Html5;
+    // The obsolete elements of an HTML5 page, each where its start tag is.
+    for (const Html5Page::Place& place : obsolete) {
+        CheckDiagnostic d;
+        d.code = REMOVED_HTML5;
+        d.key = QString::fromUtf8(tidyErrorCodeAsKey(REMOVED_HTML5));
+        const QString tag = u'<' + QString::fromUtf8(place.element) + u'>';
+        d.message = CheckMessageText(REMOVED_HTML5, {tag});
+        if (!Keep(collector, std::move(d), place.line, place.column))
+            break;
+    }
     TidyDoc doc = tidyCreateWithAllocator(&allocator.base);
     tidySetAppData(doc, &collector);
     TidyBuffer errors;
@@ -409,8 +447,13 @@ CheckReport CheckHtml(const QString& text, const std::atomic<CheckStop>* stop, c
               && tidyOptSetBool(doc, TidyForceOutput, no);
     // A page without a doctype is taken as HTML 4.01 Transitional, the HTML
     // of FONT, CENTER and BGCOLOR; a declared doctype is checked as declared.
-    if (ok && !DeclaresDoctype(utf8))
+    if (ok && doctype == DeclaredDoctype::None)
         ok = tidyOptSetValue(doc, TidyDoctype, "loose");
+    // The elements of HTML5 that Tidy lacks, made known to it so that it
+    // reads their content as it stands.
+    if (ok && collector.html5)
+        ok = tidyOptSetValue(doc, TidyBlockTags, Html5BlockElementsForTidy())
+             && tidyOptSetValue(doc, TidyInlineTags, Html5InlineElementsForTidy());
 
     // The passes after the parse read nothing, so the limits are looked at
     // between them too.

@@ -91,6 +91,12 @@ private slots:
              QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n") + kHead
                  + QStringLiteral("<P>日本語の段落</P>") + kTail,
              {}},
+            {"HTML5 page",
+             QStringLiteral("<!DOCTYPE html>\n") + kHead
+                 + QStringLiteral("<nav aria-label=\"メニュー\"><a href=\"/\" aria-current=\"page\">ホーム</a></nav>"
+                                  "<p><img src=\"a.jpg\" alt=\"写真\" loading=\"lazy\"><my-widget>部品</my-widget></p>")
+                 + kTail,
+             {}},
         };
         for (const auto& p : pages) {
             // The last one shifts every line down by one.
