@@ -2,6 +2,7 @@
 
 #include "document/text_model.h"
 #include "editor/block_data.h"
+#include "editor/repaint_plan.h"
 #include "editor/stretch_painter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -100,8 +101,8 @@ public:
     // highlighter): the first line shown, a line's place in viewport
     // coordinates, and room at the left of the text.
     QTextBlock FirstVisibleBlock() const { return firstVisibleBlock(); }
-    // (A place asked for is walked to from the first line shown: a loop over
-    // the lines shown adds up their heights from the first one's place.)
+    // (The lines shown are walked with ShownLines, which adds up their
+    // heights from the first one's place.)
     QRectF BlockRect(const QTextBlock& block) const
     {
         return blockBoundingGeometry(block).translated(contentOffset());
@@ -192,7 +193,6 @@ private:
     // with coloured runs; the latter returns false for a line it leaves to
     // its layout's own drawing.
     void PaintLines(QPainter& painter, const QRegion& area);
-    QRect WithinItsLine(const QRect& asked) const;
     bool DrawColoured(QPainter& painter, const QTextBlock& block, const QPointF& offset,
                       const QList<QTextLayout::FormatRange>& selections, const QRegion& area) const;
 
@@ -200,20 +200,13 @@ private:
     // Draws coloured lines; kept from line to line for its buffers' room.
     mutable StretchPainter stretchPainter_;
 
-    // A typed line is repainted from where it changed, not whole: at the end
-    // of a line that is a glyph or two. The edits within one line since the
-    // last paint (NoteEdit) and what the caret's line showed then.
-    struct LineEdit {
-        int block = -1;
-        int position = 0;  // the first one, within the line
-        bool untrimmed = false;  // more than one line, or none known
-    };
+    // What a paint draws is planned (Plan) from the view's facts, the edits
+    // since the last paint and what that paint showed: a typed line is
+    // repainted from where it changed, not whole.
+    PaintGeometry GeometryFor(const QRegion& asked) const;
     void NoteEdit(int position, int removed, int added);
-    QRect FromTheEdit(const QRect& asked) const;
     void NotePainted();
-    std::vector<std::pair<int, int>> SelectedRanges() const;
-    LineEdit pendingEdit_;
-    int paintedLine_ = -1;
-    std::vector<ColouredRun> paintedRuns_;
-    std::vector<std::pair<int, int>> paintedSelections_;
+    bool AnySelected() const;
+    EditNote pendingEdit_;
+    PaintedSnapshot painted_;
 };

@@ -3,6 +3,7 @@
 // stretch from that same layout, each stretch's glyphs in its colour, so
 // colours never make a line be laid out or shaped in pieces.
 #include "editor/block_data.h"
+#include "editor/shown_lines.h"
 #include "editor/text_area.h"
 
 #include <QPainter>
@@ -11,8 +12,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -58,27 +57,39 @@ void TextArea::SetRunColours(std::vector<QColor> colours)
 
 void TextArea::paintEvent(QPaintEvent* e)
 {
-    // A keystroke repaints its line, and the caret's old and new places a
-    // pixel beyond it, into the lines above and below: rows one pixel high
-    // beside the line. Nothing changed there, but painting them would draw
-    // both neighbouring lines once more; they keep what they show.
     const QRegion& asked = e->region();
-    auto lineAt = [&asked](int x, int y) {
-        return std::any_of(asked.begin(), asked.end(), [&](const QRect& o) { return o.height() > 1 && o.contains(x, y); });
-    };
-    QRegion painted;
-    for (const QRect& r : asked)
-        if (r.height() > 1 || !(lineAt(r.left(), r.bottom() + 1) || lineAt(r.left(), r.top() - 1)))
-            painted += WithinItsLine(r);
-    if (painted.rectCount() == 1)
-        painted = FromTheEdit(painted.boundingRect());
-    if (!painted.isEmpty()) {
+    const RepaintPlan plan = Plan(asked, GeometryFor(asked), pendingEdit_, painted_);
+    if (!plan.paint.isEmpty()) {
         QPainter painter(viewport());
-        for (const QRect& r : painted)
+        for (const QRect& r : plan.paint)
             painter.fillRect(r, viewport()->palette().brush(viewport()->backgroundRole()));
-        PaintLines(painter, painted);
+        PaintLines(painter, plan.paint);
     }
     NotePainted();
+}
+
+PaintGeometry TextArea::GeometryFor(const QRegion& asked) const
+{
+    PaintGeometry geometry;
+    geometry.selected = AnySelected();
+    for (const ShownLines::Line& line : ShownLines(*this, asked.boundingRect())) {
+        const QTextLayout& layout = *line.block.layout();
+        geometry.lines.push_back(
+            {line.number, line.top, line.height, layout.lineCount(), !layout.preeditAreaText().isEmpty()});
+        // The line typed on, when a plan may trim its repaint.
+        if (line.number != pendingEdit_.line || pendingEdit_.untrimmed || layout.lineCount() != 1)
+            continue;
+        const auto* data = static_cast<const BlockData*>(line.block.userData());
+        const QTextLine row = layout.lineAt(0);
+        const qreal left = contentOffset().x() + layout.position().x();
+        geometry.edited = EditedLine{
+            .oneGlyphEach = OneGlyphEachOrTab(line.block.text()),
+            .runs = data ? std::span<const ColouredRun>(data->colouredRuns) : std::span<const ColouredRun>(),
+            .rowHeight = row.height(),
+            .xOf = [row, left](int character) { return left + row.cursorToX(character); },
+        };
+    }
+    return geometry;
 }
 
 void TextArea::NoteEdit(int position, int, int added)
@@ -86,106 +97,22 @@ void TextArea::NoteEdit(int position, int, int added)
     if (pendingEdit_.untrimmed)
         return;
     const QTextBlock block = document()->findBlock(position);
-    if (!block.isValid() || block != document()->findBlock(position + added)
-        || (pendingEdit_.block >= 0 && pendingEdit_.block != block.blockNumber())) {
+    if (!block.isValid() || block != document()->findBlock(position + added))
         pendingEdit_.untrimmed = true;
-        return;
-    }
-    const int at = position - block.position();
-    pendingEdit_.position = pendingEdit_.block < 0 ? at : qMin(pendingEdit_.position, at);
-    pendingEdit_.block = block.blockNumber();
+    else
+        pendingEdit_.Add(block.blockNumber(), position - block.position());
 }
 
-std::vector<std::pair<int, int>> TextArea::SelectedRanges() const
-{
-    std::vector<std::pair<int, int>> ranges;
-    const QTextCursor caret = textCursor();
-    if (caret.hasSelection())
-        ranges.push_back({caret.selectionStart(), caret.selectionEnd()});
-    for (const QTextEdit::ExtraSelection& mark : extraSelections())
-        ranges.push_back({mark.cursor.selectionStart(), mark.cursor.selectionEnd()});
-    return ranges;
-}
-
-QRect TextArea::FromTheEdit(const QRect& asked) const
-{
-    // The whole line typed on, as the widget asks for it: its characters
-    // before the edit look as they did at the last paint when their colours
-    // are the same (the scanner reads ahead: "&amp" + ";" colours what came
-    // before), nothing is selected or marked then or now, and every
-    // character of the line stands left to right with a glyph of its own.
-    if (pendingEdit_.untrimmed || pendingEdit_.block < 0 || pendingEdit_.block != paintedLine_)
-        return asked;
-    const QTextBlock block = document()->findBlockByNumber(pendingEdit_.block);
-    if (!block.isValid() || !block.isVisible() || block.layout()->lineCount() != 1
-        || !block.layout()->preeditAreaText().isEmpty())
-        return asked;
-    const QRect line = BlockRect(block).toAlignedRect();
-    if (asked.top() != line.top() || asked.bottom() != line.bottom() || !paintedSelections_.empty()
-        || !SelectedRanges().empty())
-        return asked;
-    if (!OneGlyphEachOrTab(block.text()))
-        return asked;
-    // The glyph before the edit may change with it (a kerning pair).
-    int from = pendingEdit_.position - 1;
-    const auto* data = static_cast<const BlockData*>(block.userData());
-    static const std::vector<ColouredRun> none;
-    const std::vector<ColouredRun>& runs = data ? data->colouredRuns : none;
-    for (size_t i = 0; i < runs.size() || i < paintedRuns_.size(); ++i) {
-        const ColouredRun* was = i < paintedRuns_.size() ? &paintedRuns_[i] : nullptr;
-        const ColouredRun* is = i < runs.size() ? &runs[i] : nullptr;
-        const int start = qMin(was ? was->start : INT_MAX, is ? is->start : INT_MAX);
-        if (start >= from)
-            break;
-        if (!was || !is || was->start != is->start || was->length != is->length || was->colour != is->colour) {
-            from = start;
-            break;
-        }
-    }
-    if (from <= 0)
-        return asked;
-    const QTextLine textLine = block.layout()->lineAt(0);
-    // A line height of room for glyphs that reach beyond their place.
-    const int left = int(std::floor(contentOffset().x() + block.layout()->position().x() + textLine.cursorToX(from) - textLine.height()));
-    return left > asked.left() ? QRect(QPoint(left, asked.top()), asked.bottomRight()) : asked;
-}
+bool TextArea::AnySelected() const { return textCursor().hasSelection() || !extraSelections().isEmpty(); }
 
 void TextArea::NotePainted()
 {
     pendingEdit_ = {};
     const QTextBlock caretLine = textCursor().block();
-    paintedLine_ = caretLine.blockNumber();
+    painted_.caretLine = caretLine.blockNumber();
     const auto* data = static_cast<const BlockData*>(caretLine.userData());
-    paintedRuns_ = data ? data->colouredRuns : std::vector<ColouredRun>();
-    paintedSelections_ = SelectedRanges();
-}
-
-QRect TextArea::WithinItsLine(const QRect& asked) const
-{
-    // The repaint of one line reaches a pixel or two into the lines above
-    // and below as well (the widget widens it by a pixel and rounds it out);
-    // nothing changed there, and painting them would draw both lines once
-    // more. A rect that holds one whole line and no more than that of the
-    // lines beside it keeps to its line.
-    constexpr int kBeyond = 2;
-    // The line at the rect's middle, found by its height alone (finding the
-    // character there would shape the line).
-    const int middle = asked.center().y();
-    QTextBlock block = firstVisibleBlock();
-    qreal top = contentOffset().y();
-    for (; block.isValid() && top <= middle; block = block.next()) {
-        const qreal bottom = top + (block.isVisible() ? blockBoundingRect(block).height() : 0);
-        if (bottom > middle)
-            break;
-        top = bottom;
-    }
-    if (!block.isValid() || top > middle || block.layout()->lineCount() != 1)
-        return asked;
-    const QRect line = BlockRect(block).toAlignedRect();
-    if (asked.top() > line.top() || asked.bottom() < line.bottom() || line.top() - asked.top() > kBeyond
-        || asked.bottom() - line.bottom() > kBeyond)
-        return asked;
-    return QRect(asked.left(), line.top(), asked.width(), line.height());
+    painted_.runs = data ? data->colouredRuns : std::vector<ColouredRun>();
+    painted_.selected = AnySelected();
 }
 
 // The widget's own painting also knows full-width selections, a block caret
@@ -204,41 +131,36 @@ void TextArea::PaintLines(QPainter& painter, const QRegion& area)
     const QPen textPen(context.palette.text().color());
     const bool editable = !isReadOnly();
     const bool caretShown = editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    const int viewHeight = viewport()->height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF r = blockBoundingRect(block).translated(offset);
-        if (block.isVisible() && r.bottom() >= clip.top() && r.top() <= clip.bottom()) {
-            const int blockStart = block.position();
-            const int blockLength = block.length();
-            QList<QTextLayout::FormatRange> selections;
-            for (const QAbstractTextDocumentLayout::Selection& range : context.selections) {
-                const int from = range.cursor.selectionStart() - blockStart;
-                const int to = range.cursor.selectionEnd() - blockStart;
-                if (from < blockLength && to > 0 && to > from) {
-                    QTextLayout::FormatRange o;
-                    o.start = from;
-                    o.length = to - from;
-                    o.format = range.format;
-                    selections.append(o);
-                }
-            }
-            QTextLayout* layout = block.layout();
-            painter.setPen(textPen);
-            if (!DrawColoured(painter, block, offset, selections, area))
-                layout->draw(&painter, offset, selections, clip);
-            const int caret = context.cursorPosition;
-            const bool caretHere = caretShown && caret >= blockStart && caret < blockStart + blockLength;
-            // While an input method composes, the caret is within its text.
-            const bool caretInPreedit = editable && caret < -1 && !layout->preeditAreaText().isEmpty();
-            if (caretHere || caretInPreedit) {
-                painter.setPen(textPen);
-                const int at = caretInPreedit ? layout->preeditAreaPosition() - (caret + 2) : caret - blockStart;
-                layout->drawCursor(&painter, offset, at, cursorWidth());
+    for (const ShownLines::Line& line : ShownLines(*this, clip)) {
+        const QTextBlock& block = line.block;
+        offset.setY(line.top);
+        const int blockStart = block.position();
+        const int blockLength = block.length();
+        QList<QTextLayout::FormatRange> selections;
+        for (const QAbstractTextDocumentLayout::Selection& range : context.selections) {
+            const int from = range.cursor.selectionStart() - blockStart;
+            const int to = range.cursor.selectionEnd() - blockStart;
+            if (from < blockLength && to > 0 && to > from) {
+                QTextLayout::FormatRange o;
+                o.start = from;
+                o.length = to - from;
+                o.format = range.format;
+                selections.append(o);
             }
         }
-        offset.ry() += r.height();
-        if (offset.y() > viewHeight)
-            break;
+        QTextLayout* layout = block.layout();
+        painter.setPen(textPen);
+        if (!DrawColoured(painter, block, offset, selections, area))
+            layout->draw(&painter, offset, selections, clip);
+        const int caret = context.cursorPosition;
+        const bool caretHere = caretShown && caret >= blockStart && caret < blockStart + blockLength;
+        // While an input method composes, the caret is within its text.
+        const bool caretInPreedit = editable && caret < -1 && !layout->preeditAreaText().isEmpty();
+        if (caretHere || caretInPreedit) {
+            painter.setPen(textPen);
+            const int at = caretInPreedit ? layout->preeditAreaPosition() - (caret + 2) : caret - blockStart;
+            layout->drawCursor(&painter, offset, at, cursorWidth());
+        }
     }
 }
 

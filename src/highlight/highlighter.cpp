@@ -1,6 +1,7 @@
 #include "highlight/highlighter.h"
 
 #include "editor/block_data.h"
+#include "editor/shown_lines.h"
 #include "editor/text_area.h"
 #include "highlight/html_states.h"
 
@@ -35,7 +36,7 @@ void Highlighter::SetEnabled(bool on)
     text_.viewport()->update();
 }
 
-void Highlighter::Colour(const QTextBlock& block, quint32 entry)
+void Highlighter::Colour(const QTextBlock& block, HtmlState entry)
 {
     spans_.clear();
     states_.Scan(block, entry, &spans_);
@@ -55,29 +56,22 @@ void Highlighter::Colour(const QTextBlock& block, quint32 entry)
         runs.push_back({span.start, span.length, quint8(span.cls)});
     }
     data->highlightColoured = true;
-    data->highlightColouredEntry = entry;
+    data->highlightColouredEntry = entry.Pack();
 }
 
 void Highlighter::PrepareVisible(const QRect& area)
 {
     const QRect shown = area.isEmpty() ? text_.viewport()->rect() : area;
-    QTextBlock block = text_.FirstVisibleBlock();
-    // Where each line is shown, added up from the first one.
-    qreal top = block.isValid() ? text_.BlockRect(block).top() : 0;
-    for (; block.isValid() && top <= shown.bottom(); block = block.next()) {
-        if (!block.isVisible())
-            continue;
-        top += text_.BlockHeight(block);
-        // Lines outside the area are passed over: a keystroke paints one
-        // line, and only that one is looked at.
-        if (top < shown.top())
-            continue;
+    // Lines outside the area are passed over: a keystroke paints one line,
+    // and only that one is looked at.
+    for (const ShownLines::Line& line : ShownLines(text_, shown)) {
+        const QTextBlock& block = line.block;
         bool exact = true;
-        const quint32 entry = states_.EntryForDisplay(block, &exact);
+        const HtmlState entry = states_.EntryForDisplay(block, &exact);
         if (!exact)
-            guessedUpTo_ = qMax(guessedUpTo_, block.blockNumber());
+            guessedUpTo_ = qMax(guessedUpTo_, line.number);
         const BlockData* data = HtmlStates::DataOf(block);
-        if (!data->highlightColoured || data->highlightColouredEntry != entry)
+        if (!data->highlightColoured || data->highlightColouredEntry != entry.Pack())
             Colour(block, entry);
     }
 }
@@ -97,21 +91,19 @@ void Highlighter::OnLinesBelowChanged(int blockNumber)
     if (!enabled_)
         return;
     QWidget& view = *text_.viewport();
-    QTextBlock block = text_.FirstVisibleBlock();
-    if (!block.isValid())
+    const QTextBlock first = text_.FirstVisibleBlock();
+    if (!first.isValid())
         return;
-    if (blockNumber < block.blockNumber()) {
+    if (blockNumber < first.blockNumber()) {
         view.update();
         return;
     }
     // From the first line shown down to the edited one, if it is shown.
-    qreal top = text_.BlockRect(block).top();
-    for (; block.isValid() && top < view.height(); block = block.next()) {
-        if (block.isVisible())
-            top += text_.BlockHeight(block);
-        if (block.blockNumber() == blockNumber) {
-            if (top < view.height())
-                view.update(0, int(top), view.width(), view.height() - int(top));
+    for (const ShownLines::Line& line : ShownLines(text_)) {
+        if (line.number == blockNumber) {
+            const int below = int(line.bottom());
+            if (line.bottom() < view.height())
+                view.update(0, below, view.width(), view.height() - below);
             return;
         }
     }

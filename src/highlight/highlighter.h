@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void Colour(const QTextBlock& block, quint32 entry);
+    void Colour(const QTextBlock& block, HtmlState entry);
     void UpdateScheme();
     void OnAdvanced(int knownBlocks);
     void OnLinesBelowChanged(int blockNumber);

@@ -35,12 +35,64 @@ struct HtmlTag {
     bool selfClosing;  // ends in "/>"
 };
 
-// The scanner's state at a line break: what the next line starts inside of
-// (text, a tag and where in it, a comment, a declaration, the contents of a
-// script or style element and the comment or string there). 0 is plain text,
-// the state at the top of a document.
-using HtmlState = quint32;
-inline constexpr HtmlState kHtmlTextState = 0;
+// The scanner's state at a line break: what the next line starts inside of.
+// The default is plain text, the state at the top of a document.
+struct HtmlState {
+    enum class Mode : quint8 {
+        Text,
+        TagName,     // reading the element name after "<" or "</"
+        BeforeAttr,  // inside a tag, between attributes
+        AttrName,
+        AfterAttrName,  // after a name, an "=" may follow
+        BeforeValue,    // after "="
+        ValueDq,
+        ValueSq,
+        ValueUnquoted,
+        Comment,
+        Declaration,  // "<!...>" that is not a comment, "<?...>"
+        RawText,      // contents of script or style
+        RawBlockComment,
+        RawStringDq,
+        RawStringSq,
+        RawTemplate,  // a script's `...` string, which may span lines
+    };
+    // The element whose start tag or raw-text contents the state is in.
+    enum class RawElement : quint8 { None, Script, Style };
+
+    Mode mode = Mode::Text;
+    RawElement raw = RawElement::None;
+    bool closing = false;  // in an end tag ("</name")
+    // Fills the state to four bytes: the compiler then passes and keeps it as
+    // one word, where three bytes are taken apart and put together per line.
+    quint8 padding = 0;
+
+    bool IsText() const { return mode == Mode::Text; }
+    // The plain contents of a script or style element (not inside a
+    // comment or string there).
+    bool IsRawText() const { return mode == Mode::RawText; }
+
+    // The form kept per line: the mode in bits 0-4, the element in bits 5-6,
+    // `closing` in bit 7. Plain text packs to 0, so a line's zeroed data
+    // reads as plain text.
+    constexpr quint32 Pack() const { return quint32(mode) | quint32(raw) << kRawShift | (closing ? kClosingBit : 0u); }
+    // Bits that no Pack() gives read as plain text and no element.
+    static constexpr HtmlState Unpack(quint32 packed)
+    {
+        const quint32 mode = packed & kModeMask;
+        const quint32 raw = (packed >> kRawShift) & kRawMask;
+        return HtmlState{mode <= quint32(Mode::RawTemplate) ? Mode(mode) : Mode::Text,
+                         raw <= quint32(RawElement::Style) ? RawElement(raw) : RawElement::None,
+                         (packed & kClosingBit) != 0};
+    }
+
+    friend bool operator==(const HtmlState&, const HtmlState&) = default;
+
+private:
+    static constexpr quint32 kModeMask = 0x1F;
+    static constexpr int kRawShift = 5;
+    static constexpr quint32 kRawMask = 0x3;
+    static constexpr quint32 kClosingBit = 1u << 7;
+};
 
 // Scans one line that starts in `entry`; returns the state at its end. Fills
 // `spans` (ordered, non-overlapping, Plain left out) and `tags` when given.
@@ -50,8 +102,3 @@ HtmlState ScanHtmlLine(QStringView line, HtmlState entry, std::vector<HtmlSpan>*
 
 // Element names that never have an end tag.
 bool IsVoidElement(QStringView name);
-
-// The state is ordinary text or the plain contents of a script or style
-// element (not inside a tag, comment, declaration or string).
-bool IsTextState(HtmlState state);
-bool IsRawTextState(HtmlState state);

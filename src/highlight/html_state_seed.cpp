@@ -7,7 +7,7 @@
 std::vector<SeededLine> ScanAllLines(QStringView lined, int* lineCount, std::stop_token stop)
 {
     std::vector<SeededLine> lines;
-    HtmlState state = kHtmlTextState;
+    HtmlState state;
     int number = 0;
     for (qsizetype from = 0;; ++number) {
         if ((number & 4095) == 0 && stop.stop_requested()) {
@@ -17,8 +17,8 @@ std::vector<SeededLine> ScanAllLines(QStringView lined, int* lineCount, std::sto
         const qsizetype end = lined.indexOf(QChar(kLineBreak), from);
         const QStringView line = lined.sliced(from, (end < 0 ? lined.size() : end) - from);
         const HtmlState exit = ScanHtmlLine(line, state, nullptr);
-        if (state != kHtmlTextState || exit != kHtmlTextState)
-            lines.push_back({number, state, exit});
+        if (!state.IsText() || !exit.IsText())
+            lines.push_back({number, state.Pack(), exit.Pack()});
         state = exit;
         if (end < 0)
             break;

@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
-// A line whose scanner state at its start or end is not plain text.
+// A line whose scanner state at its start or end is not plain text, the
+// states packed as a line's data keeps them.
 struct SeededLine {
     int number;
-    HtmlState entry;
-    HtmlState exit;
+    quint32 entry;
+    quint32 exit;
 };
 
 // Scans every line of lined text (lines joined by kLineBreak) from the top;

@@ -56,11 +56,11 @@ HtmlState HtmlStates::Scan(const QTextBlock& block, HtmlState entry, std::vector
                            std::vector<HtmlTag>* tags)
 {
     BlockData* data = DataOf(block);
-    if (!spans && !tags && data->highlightValid && data->highlightEntry == entry)
-        return data->highlightExit;
+    if (!spans && !tags && data->highlightValid && data->highlightEntry == entry.Pack())
+        return HtmlState::Unpack(data->highlightExit);
     const HtmlState exit = ScanHtmlLine(block.text(), entry, spans, tags);
-    data->highlightEntry = entry;
-    data->highlightExit = exit;
+    data->highlightEntry = entry.Pack();
+    data->highlightExit = exit.Pack();
     data->highlightValid = true;
     return exit;
 }
@@ -69,7 +69,7 @@ HtmlState HtmlStates::ExitOf(const QTextBlock& block) const
 {
     // A known line without data starts and ends in plain text.
     const auto* data = static_cast<const BlockData*>(block.userData());
-    return data ? data->highlightExit : kHtmlTextState;
+    return data ? HtmlState::Unpack(data->highlightExit) : HtmlState{};
 }
 
 void HtmlStates::AdvanceTo(int blockNumber, qint64 deadlineNs)
@@ -78,20 +78,20 @@ void HtmlStates::AdvanceTo(int blockNumber, qint64 deadlineNs)
     if (known_ >= blockNumber)
         return;
     QTextBlock block = document_->findBlockByNumber(known_);
-    HtmlState state = known_ == 0 ? kHtmlTextState : ExitOf(block.previous());
+    HtmlState state = known_ == 0 ? HtmlState{} : ExitOf(block.previous());
     int checked = 0;
     while (block.isValid() && known_ < blockNumber) {
         auto* data = static_cast<BlockData*>(block.userData());
         HtmlState exit;
-        if (data && data->highlightValid && data->highlightEntry == state) {
-            exit = data->highlightExit;
+        if (data && data->highlightValid && data->highlightEntry == state.Pack()) {
+            exit = HtmlState::Unpack(data->highlightExit);
         } else {
             exit = ScanHtmlLine(block.text(), state, nullptr);
             // Most lines start and end in plain text; those keep no data.
-            if (data || state != kHtmlTextState || exit != kHtmlTextState) {
+            if (data || !state.IsText() || !exit.IsText()) {
                 data = DataOf(block);
-                data->highlightEntry = state;
-                data->highlightExit = exit;
+                data->highlightEntry = state.Pack();
+                data->highlightExit = exit.Pack();
                 data->highlightValid = true;
             }
         }
@@ -107,7 +107,7 @@ HtmlState HtmlStates::EntryOf(const QTextBlock& block)
 {
     const int number = block.blockNumber();
     if (number == 0)
-        return kHtmlTextState;
+        return HtmlState{};
     AdvanceTo(number, 0);
     return ExitOf(block.previous());
 }
@@ -124,11 +124,11 @@ HtmlState HtmlStates::EntryForDisplay(const QTextBlock& block, bool* exact)
     // state may be out of date), or from plain text.
     QTextBlock start = block.previous();
     int steps = 0;
-    HtmlState state = kHtmlTextState;
+    HtmlState state;
     while (start.isValid() && steps < kGuessReach) {
         const auto* data = static_cast<const BlockData*>(start.userData());
         if (data && data->highlightValid) {
-            state = data->highlightExit;
+            state = HtmlState::Unpack(data->highlightExit);
             break;
         }
         start = start.previous();
@@ -163,13 +163,13 @@ void HtmlStates::OnContentsChange(int from, int removed, int added)
         const bool hadData = first.userData() != nullptr;
         BlockData* data = DataOf(first);
         const bool wasValid = hadData ? data->highlightValid : firstNumber < known_;
-        const HtmlState oldEntry = data->highlightEntry;
-        const HtmlState oldExit = data->highlightExit;
+        const HtmlState oldEntry = HtmlState::Unpack(data->highlightEntry);
+        const HtmlState oldExit = HtmlState::Unpack(data->highlightExit);
         data->highlightValid = false;
         data->highlightColoured = false;
         bool exitKept = false;
         if (firstNumber <= known_) {
-            const HtmlState entry = firstNumber == 0 ? kHtmlTextState : ExitOf(first.previous());
+            const HtmlState entry = firstNumber == 0 ? HtmlState{} : ExitOf(first.previous());
             const HtmlState exit = Scan(first, entry, nullptr);
             exitKept = wasValid && exit == oldExit;
             if (!exitKept && known_ > firstNumber + 1)
@@ -233,8 +233,8 @@ void HtmlStates::TakeSeed()
         const bool isListed = listed != lines.end() && listed->number == number;
         if (isListed || block.userData()) {
             BlockData* data = DataOf(block);
-            data->highlightEntry = isListed ? listed->entry : kHtmlTextState;
-            data->highlightExit = isListed ? listed->exit : kHtmlTextState;
+            data->highlightEntry = isListed ? listed->entry : HtmlState{}.Pack();
+            data->highlightExit = isListed ? listed->exit : HtmlState{}.Pack();
             data->highlightValid = true;
             data->highlightColoured = false;
         }

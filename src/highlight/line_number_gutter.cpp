@@ -1,5 +1,6 @@
 #include "highlight/line_number_gutter.h"
 
+#include "editor/shown_lines.h"
 #include "editor/text_area.h"
 
 #include <QEvent>
@@ -218,19 +219,10 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
     // text line by line; a face without all ten digits has its numbers laid
     // out.
     const bool glyphs = FaceDigits().has_value();
-    // Each line's place is added up from the first one's.
-    qreal top = text_.BlockRect(first).top();
-    paintedTop_ = int(top);
-    int blockNumber = paintedFirst_;
-    for (QTextBlock block = first; block.isValid(); block = block.next(), ++blockNumber) {
-        if (!block.isVisible())
-            continue;
-        const QRectF r(0, top, width(), text_.BlockHeight(block));
-        top = r.bottom();
-        if (r.top() > area.bottom())
-            break;
-        if (r.bottom() < area.top())
-            continue;
+    paintedTop_ = int(text_.BlockRect(first).top());
+    for (const ShownLines::Line& line : ShownLines(text_, area)) {
+        const int blockNumber = line.number;
+        const QRectF r(0, line.top, width(), line.height);
         const bool caret = blockNumber == caretBlock_;
         if (caret)
             painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));

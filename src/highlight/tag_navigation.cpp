@@ -37,7 +37,7 @@ std::optional<QString> InnermostOpenElement(HtmlStates& states, const QTextBlock
 {
     const QString caretText = caretBlock.text();
     const HtmlState here = ScanHtmlLine(QStringView(caretText).left(offset), states.EntryOf(caretBlock), nullptr);
-    if (!IsTextState(here) && !IsRawTextState(here))
+    if (!here.IsText() && !here.IsRawText())
         return std::nullopt;
     // End tags met on the way up whose opening tags are still to come.
     std::vector<QString> pending;

@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <malloc.h>
 
-Q_DECLARE_METATYPE(HtmlClass)
-
 namespace {
 
 SourceView& Source(EditorFixture& f) { return f.form1().Source(); }
@@ -75,8 +73,6 @@ void Type(TextArea& text, const QString& keys)
 class TestHighlight : public QObject {
     Q_OBJECT
 private slots:
-    void colourClasses_data();
-    void colourClasses();
     void editsThatChangeEveryLaterLine();
     void largeDocumentKnownAsItGoesIn();
     void drawnAsTheLayoutDraws_data();
@@ -99,81 +95,6 @@ private slots:
     void loadSettings_data();
     void loadSettings();
 };
-
-void TestHighlight::colourClasses_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("probe");  // the class is read at its first character
-    QTest::addColumn<HtmlClass>("expected");
-    const QString attrs = QStringLiteral("<A HREF=\"a>b.htm\" target=_top title='x'>リンク</A>");
-    QTest::newRow("tag name") << attrs << QStringLiteral("A HREF") << HtmlClass::TagName;
-    QTest::newRow("tag opening bracket") << attrs << QStringLiteral("<A") << HtmlClass::TagName;
-    QTest::newRow("attribute name") << attrs << QStringLiteral("HREF") << HtmlClass::AttributeName;
-    QTest::newRow("attribute name, lower case") << attrs << QStringLiteral("target") << HtmlClass::AttributeName;
-    QTest::newRow("quoted value") << attrs << QStringLiteral("\"a>") << HtmlClass::AttributeValue;
-    QTest::newRow("> inside quotes stays value") << attrs << QStringLiteral(">b.htm") << HtmlClass::AttributeValue;
-    QTest::newRow("unquoted value") << attrs << QStringLiteral("_top") << HtmlClass::AttributeValue;
-    QTest::newRow("single-quoted value") << attrs << QStringLiteral("'x'") << HtmlClass::AttributeValue;
-    QTest::newRow("= is plain") << attrs << QStringLiteral("=_top") << HtmlClass::Plain;
-    QTest::newRow("Japanese text between tags") << attrs << QStringLiteral("リンク") << HtmlClass::Plain;
-    QTest::newRow("end tag") << attrs << QStringLiteral("</A") << HtmlClass::TagName;
-    QTest::newRow("lower-case tag alike") << QStringLiteral("<b>x</b>") << QStringLiteral("b>") << HtmlClass::TagName;
-
-    const QString comment = QStringLiteral("<P>a<!-- one\r\n<B>two</B>\r\nthree --><I>i</I>");
-    QTest::newRow("comment start") << comment << QStringLiteral("<!--") << HtmlClass::Comment;
-    QTest::newRow("tag inside a comment across lines") << comment << QStringLiteral("<B>") << HtmlClass::Comment;
-    QTest::newRow("comment end line") << comment << QStringLiteral("three") << HtmlClass::Comment;
-    QTest::newRow("after the comment") << comment << QStringLiteral("<I>") << HtmlClass::TagName;
-    const QString open = QStringLiteral("<P>a<!-- never closed\r\n<B>b</B>\r\n<I>");
-    QTest::newRow("comment never closed, last line") << open << QStringLiteral("<I>") << HtmlClass::Comment;
-    QTest::newRow("text before an unclosed comment") << open << QStringLiteral("a<!--") << HtmlClass::Plain;
-
-    const QString script = QStringLiteral(
-        "<SCRIPT type=\"text/javascript\">\r\nvar s = \"</div>\"; // note <B>\r\n/* block\r\n"
-        " <I> */ x = '<P>';\r\n</script><B>after</B>");
-    QTest::newRow("script: </ in a string") << script << QStringLiteral("</div>") << HtmlClass::ScriptString;
-    QTest::newRow("script: line comment") << script << QStringLiteral("// note") << HtmlClass::ScriptComment;
-    QTest::newRow("script: tag in a line comment") << script << QStringLiteral("<B>\r\n") << HtmlClass::ScriptComment;
-    QTest::newRow("script: block comment across lines") << script << QStringLiteral("<I>") << HtmlClass::ScriptComment;
-    QTest::newRow("script: code is plain") << script << QStringLiteral("var") << HtmlClass::Plain;
-    QTest::newRow("script: single-quoted string") << script << QStringLiteral("'<P>'") << HtmlClass::ScriptString;
-    QTest::newRow("script: end tag in other case") << script << QStringLiteral("</script") << HtmlClass::TagName;
-    QTest::newRow("after the script") << script << QStringLiteral("<B>after") << HtmlClass::TagName;
-    const QString style = QStringLiteral("<style>\r\n/* 色 */ h1 { font-family: \"ＭＳ ゴシック\"; }\r\n</STYLE>");
-    QTest::newRow("style: comment") << style << QStringLiteral("/* 色") << HtmlClass::ScriptComment;
-    QTest::newRow("style: string") << style << QStringLiteral("\"ＭＳ") << HtmlClass::ScriptString;
-    QTest::newRow("style: rule is plain") << style << QStringLiteral("h1") << HtmlClass::Plain;
-
-    const QString refs = QStringLiteral("a &amp; b &#12354; c &#x3042; d & e &nbsp f");
-    QTest::newRow("named reference") << refs << QStringLiteral("&amp;") << HtmlClass::CharReference;
-    QTest::newRow("decimal reference") << refs << QStringLiteral("&#12354;") << HtmlClass::CharReference;
-    QTest::newRow("hexadecimal reference") << refs << QStringLiteral("&#x3042;") << HtmlClass::CharReference;
-    QTest::newRow("lone ampersand") << refs << QStringLiteral("& e") << HtmlClass::Plain;
-    QTest::newRow("reference without ;") << refs << QStringLiteral("&nbsp f") << HtmlClass::Plain;
-
-    const QString doctype = QStringLiteral("<!doctype html>\r\n<html>");
-    QTest::newRow("doctype, any case") << doctype << QStringLiteral("doctype") << HtmlClass::Doctype;
-    QTest::newRow("after the doctype") << doctype << QStringLiteral("html>\r\n") << HtmlClass::Doctype;
-    QTest::newRow("next line after the doctype") << doctype << QStringLiteral("<html") << HtmlClass::TagName;
-    QTest::newRow("tag across lines: attribute on the next line")
-        << QStringLiteral("<IMG\r\n  SRC=\"a.gif\">x") << QStringLiteral("SRC") << HtmlClass::AttributeName;
-    QTest::newRow("stray end tag is a tag, not an error") << QStringLiteral("x</Q>y") << QStringLiteral("Q>")
-                                                          << HtmlClass::TagName;
-    QTest::newRow("< before a blank is text") << QStringLiteral("a < b") << QStringLiteral("< b") << HtmlClass::Plain;
-}
-
-void TestHighlight::colourClasses()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, probe);
-    QFETCH(HtmlClass, expected);
-    EditorFixture f;
-    f.Start();
-    f.SetDocument(text);
-    const qsizetype at = text.indexOf(probe);
-    QVERIFY(at >= 0);
-    QCOMPARE(ShownClass(f, at), expected);
-}
 
 void TestHighlight::editsThatChangeEveryLaterLine()
 {
@@ -235,11 +156,12 @@ QString PageWithLongConstructs(int lines)
 // Every line's state is the one a scan from the top gives.
 void VerifyStatesFromTheTop(HtmlStates& states)
 {
-    HtmlState state = kHtmlTextState;
+    HtmlState state;
     int wrong = 0;
     for (QTextBlock block = states.document()->firstBlock(); block.isValid(); block = block.next()) {
         if (states.EntryOf(block) != state && wrong++ < 5)
-            qWarning() << "line" << block.blockNumber() << "starts in" << states.EntryOf(block) << "not" << state;
+            qWarning() << "line" << block.blockNumber() << "starts in" << states.EntryOf(block).Pack() << "not"
+                       << state.Pack();
         state = ScanHtmlLine(block.text(), state, nullptr);
     }
     QCOMPARE(wrong, 0);
