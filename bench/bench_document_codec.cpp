@@ -72,7 +72,7 @@ void measureWriting(benchmark::State& state, Write&& write)
     qsizetype size = 0;
     for (auto _ : state) {
         EncodedDocument result = write();
-        if (!result.ok()) {
+        if (!result.Ok()) {
             state.SkipWithError("the document does not encode");
             return;
         }

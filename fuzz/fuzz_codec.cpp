@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DecodeIso2022Jp(file, &escapes);
     const EncodedDocument saved = EncodeDocument(doc, doc.encoding, &escapes);
     const bool utf16 = doc.encoding == TextEncoding::Utf16LeBom || doc.encoding == TextEncoding::Utf16BeBom;
-    if (!saved.ok()) {
+    if (!saved.Ok()) {
         if (!utf16 || saved.unencodableAt > doc.text.size())
             Fail("the save failed", file, saved.bytes);
         return 0;

@@ -1,5 +1,7 @@
 #include "document/encoding_detection.h"
 
+#include "document/encoding_table.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -14,23 +16,23 @@ namespace {
 
 constexpr qsizetype kPrescanLength = 1024;
 
-bool isSpace(QChar ch)
+bool IsSpace(QChar ch)
 {
     const char16_t c = ch.unicode();
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
 }
-bool isAsciiLetter(QChar ch)
+bool IsAsciiLetter(QChar ch)
 {
     const char16_t c = ch.unicode();
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
-char16_t lower(QChar ch)
+char16_t Lower(QChar ch)
 {
     const char16_t c = ch.unicode();
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-bool startsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word)
+bool StartsWithNoCase(QStringView text, qsizetype at, QLatin1StringView word)
 {
     return text.size() - at >= word.size()
         && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
@@ -45,10 +47,10 @@ struct Attribute {
 // Reads one attribute of a tag from at, as a browser's prescan does, and
 // leaves at after it. False at the end of the tag (at stays on the ">") or of
 // the text.
-bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
+bool NextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
 {
     const qsizetype n = text.size();
-    while (at < n && (isSpace(text[at]) || text[at] == u'/'))
+    while (at < n && (IsSpace(text[at]) || text[at] == u'/'))
         ++at;
     if (at >= n || text[at] == u'>')
         return false;
@@ -60,8 +62,8 @@ bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
         const QChar c = text[at];
         if (c == u'=' && !attribute.name.isEmpty())
             break;
-        if (isSpace(c)) {
-            while (at < n && isSpace(text[at]))
+        if (IsSpace(c)) {
+            while (at < n && IsSpace(text[at]))
                 ++at;
             if (at >= n)
                 return false;
@@ -71,10 +73,10 @@ bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
         }
         if (c == u'/' || c == u'>')
             return true;
-        attribute.name += QChar(lower(c));
+        attribute.name += QChar(Lower(c));
     }
     ++at;  // the "="
-    while (at < n && isSpace(text[at]))
+    while (at < n && IsSpace(text[at]))
         ++at;
     if (at >= n)
         return false;
@@ -91,7 +93,7 @@ bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
     if (quote == u'>')
         return true;
     const qsizetype start = at;
-    while (at < n && !isSpace(text[at]) && text[at] != u'>')
+    while (at < n && !IsSpace(text[at]) && text[at] != u'>')
         ++at;
     if (at >= n)
         return false;
@@ -102,7 +104,7 @@ bool nextAttribute(QStringView text, qsizetype& at, Attribute& attribute)
 
 // The charset inside a Content-Type value ("text/html; charset=EUC-JP"), with
 // its index in the value; -1 when there is none.
-qsizetype charsetInContent(QStringView value, QStringView& name)
+qsizetype CharsetInContent(QStringView value, QStringView& name)
 {
     const qsizetype n = value.size();
     qsizetype at = 0;
@@ -111,14 +113,14 @@ qsizetype charsetInContent(QStringView value, QStringView& name)
         if (found < 0)
             return -1;
         at = found + 7;
-        while (at < n && isSpace(value[at]))
+        while (at < n && IsSpace(value[at]))
             ++at;
         if (at >= n)
             return -1;
         if (value[at] != u'=')
             continue;
         ++at;
-        while (at < n && isSpace(value[at]))
+        while (at < n && IsSpace(value[at]))
             ++at;
         if (at >= n)
             return -1;
@@ -131,14 +133,14 @@ qsizetype charsetInContent(QStringView value, QStringView& name)
             return name.isEmpty() ? -1 : at + 1;
         }
         qsizetype end = at;
-        while (end < n && !isSpace(value[end]) && value[end] != u';')
+        while (end < n && !IsSpace(value[end]) && value[end] != u';')
             ++end;
         name = value.sliced(at, end - at);
         return name.isEmpty() ? -1 : at;
     }
 }
 
-DeclaredCharset declared(QStringView name, qsizetype position)
+DeclaredCharset DeclaredAt(QStringView name, qsizetype position)
 {
     DeclaredCharset result;
     result.name = name.toString();
@@ -148,9 +150,9 @@ DeclaredCharset declared(QStringView name, qsizetype position)
 }
 
 // The encoding="..." of an XML declaration at the very start of the text.
-DeclaredCharset xmlDeclaration(QStringView text)
+DeclaredCharset XmlDeclaration(QStringView text)
 {
-    if (!text.startsWith(QLatin1StringView("<?xml")) || text.size() < 6 || !isSpace(text[5]))
+    if (!text.startsWith(QLatin1StringView("<?xml")) || text.size() < 6 || !IsSpace(text[5]))
         return {};
     const qsizetype end = text.indexOf(QLatin1StringView("?>"));
     if (end < 0)
@@ -162,27 +164,27 @@ DeclaredCharset xmlDeclaration(QStringView text)
         if (found < 0)
             return {};
         at = found + 8;
-        if (!isSpace(inside[found - 1]))
+        if (!IsSpace(inside[found - 1]))
             continue;
-        while (at < inside.size() && isSpace(inside[at]))
+        while (at < inside.size() && IsSpace(inside[at]))
             ++at;
         if (at >= inside.size() || inside[at] != u'=')
             continue;
         ++at;
-        while (at < inside.size() && isSpace(inside[at]))
+        while (at < inside.size() && IsSpace(inside[at]))
             ++at;
         if (at >= inside.size() || (inside[at] != u'"' && inside[at] != u'\''))
             return {};
         const qsizetype close = inside.indexOf(inside[at], at + 1);
         if (close < 0 || close == at + 1)
             return {};
-        return declared(inside.sliced(at + 1, close - at - 1), at + 1);
+        return DeclaredAt(inside.sliced(at + 1, close - at - 1), at + 1);
     }
     return {};
 }
 
 // The first <meta> that declares a charset, skipping comments and other markup.
-DeclaredCharset metaDeclaration(QStringView text)
+DeclaredCharset MetaDeclaration(QStringView text)
 {
     const qsizetype n = text.size();
     for (qsizetype at = 0; at < n; ++at) {
@@ -195,8 +197,8 @@ DeclaredCharset metaDeclaration(QStringView text)
             at = close + 2;
             continue;
         }
-        if (startsWithNoCase(text, at, QLatin1StringView("<meta")) && at + 5 < n
-            && (isSpace(text[at + 5]) || text[at + 5] == u'/')) {
+        if (StartsWithNoCase(text, at, QLatin1StringView("<meta")) && at + 5 < n
+            && (IsSpace(text[at + 5]) || text[at + 5] == u'/')) {
             at += 5;
             QStringList seen;
             bool gotPragma = false;
@@ -204,7 +206,7 @@ DeclaredCharset metaDeclaration(QStringView text)
             QStringView charset;
             qsizetype charsetAt = -1;
             Attribute attribute;
-            while (nextAttribute(text, at, attribute)) {
+            while (NextAttribute(text, at, attribute)) {
                 if (seen.contains(attribute.name))
                     continue;
                 seen << attribute.name;
@@ -214,7 +216,7 @@ DeclaredCharset metaDeclaration(QStringView text)
                 } else if (attribute.name == u"content") {
                     QStringView name;
                     if (charsetAt < 0) {
-                        if (const qsizetype inValue = charsetInContent(attribute.value, name); inValue >= 0) {
+                        if (const qsizetype inValue = CharsetInContent(attribute.value, name); inValue >= 0) {
                             charset = name;
                             charsetAt = attribute.valueAt + inValue;
                             needPragma = true;
@@ -231,19 +233,18 @@ DeclaredCharset metaDeclaration(QStringView text)
                 return {};
             if (!needPragma || (*needPragma && !gotPragma) || charsetAt < 0)
                 continue;
-            return declared(charset, charsetAt);
+            return DeclaredAt(charset, charsetAt);
         }
         const bool endTag = at + 1 < n && text[at + 1] == u'/';
         const qsizetype nameAt = at + (endTag ? 2 : 1);
-        if (nameAt < n && isAsciiLetter(text[nameAt])) {
+        if (nameAt < n && IsAsciiLetter(text[nameAt])) {
             // Another tag: its name, then its attributes, so that a ">" inside
             // a quoted value does not end it.
             at = nameAt;
-            while (at < n && !isSpace(text[at]) && text[at] != u'>')
+            while (at < n && !IsSpace(text[at]) && text[at] != u'>')
                 ++at;
             Attribute attribute;
-            while (nextAttribute(text, at, attribute)) {
-            }
+            while (NextAttribute(text, at, attribute)) {}
             if (at >= n)
                 return {};
             continue;
@@ -282,7 +283,7 @@ constexpr std::array kAliases{
     Alias{"unicodefffe", TextEncoding::Utf16BeBom},
 };
 
-bool isUtf16Bom(TextEncoding encoding)
+bool IsUtf16Bom(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
 }
@@ -292,9 +293,9 @@ bool isUtf16Bom(TextEncoding encoding)
 DeclaredCharset FindDeclaredCharset(QStringView text)
 {
     const QStringView head = text.first(std::min(text.size(), kPrescanLength));
-    if (DeclaredCharset xml = xmlDeclaration(head); xml.found())
+    if (DeclaredCharset xml = XmlDeclaration(head); xml.Found())
         return xml;
-    return metaDeclaration(head);
+    return MetaDeclaration(head);
 }
 
 DeclaredCharset FindDeclaredCharset(QByteArrayView bytes)
@@ -319,23 +320,9 @@ bool CharsetNameMatches(QStringView name, TextEncoding encoding)
     if (!named)
         return false;
     if (name.trimmed().compare(QLatin1StringView("utf-16"), Qt::CaseInsensitive) == 0)
-        return isUtf16Bom(encoding);
+        return IsUtf16Bom(encoding);
     auto family = [](TextEncoding e) { return e == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : e; };
     return family(*named) == family(encoding);
 }
 
-QString CharsetNameOf(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Cp932: return QStringLiteral("Shift_JIS");
-    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
-    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8");
-    // The mark gives the byte order; declarations name the encoding only.
-    case TextEncoding::Utf16LeBom:
-    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16");
-    }
-    return QString();
-}
-
+QString CharsetNameOf(TextEncoding encoding) { return QString::fromUtf16(EncodingRowOf(encoding).charsetName); }

@@ -1,10 +1,12 @@
 #pragma once
 
-// Shared by the codec's parts: the iconv tables (codec_tables.cpp), the
-// Unicode forms (codec_unicode.cpp) and the reading of line breaks
-// (document_codec.cpp). Not for use outside document/.
+// Shared by the codec's parts: the iconv tables (codec_tables.cpp) and
+// codecs (codec_legacy.cpp), the Unicode forms (codec_unicode.cpp), reading
+// and writing whole documents (document_codec.cpp) and the detection's scans
+// (encoding_detection.cpp). Not for use outside document/.
 
 #include "document/document_codec.h"
+#include "document/encoding_table.h"
 
 #include <QString>
 
@@ -30,7 +32,7 @@ inline constexpr const char* kHostUtf16 = "UTF-16BE";
 
 // The first byte at or after p that is 0x80 or above, or end; plain ASCII is
 // skipped eight bytes at a time.
-inline const uchar* skipAscii(const uchar* p, const uchar* end)
+inline const uchar* SkipAscii(const uchar* p, const uchar* end)
 {
     if (p < end && *p >= 0x80)
         return p;
@@ -47,7 +49,7 @@ inline const uchar* skipAscii(const uchar* p, const uchar* end)
 }
 
 // The same, copying each ASCII byte passed over to `to` as a unit.
-inline void copyAscii(const uchar*& p, const uchar* end, char16_t*& to)
+inline void CopyAscii(const uchar*& p, const uchar* end, char16_t*& to)
 {
     while (end - p >= 8) {
         uint64_t word;
@@ -63,35 +65,29 @@ inline void copyAscii(const uchar*& p, const uchar* end, char16_t*& to)
         *to++ = *p++;
 }
 
-inline const char* iconvName(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::EucJp: return "EUC-JP";
-    case TextEncoding::Iso2022Jp: return "ISO-2022-JP";
-    default: return "CP932";
-    }
-}
+// For the encodings read and written through iconv only.
+inline const char* IconvName(TextEncoding encoding) { return EncodingRowOf(encoding).iconvName; }
 
 class Iconv {
 public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Iconv()
     {
-        if (valid())
+        if (Valid())
             iconv_close(cd_);
     }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    bool valid() const { return cd_ != iconv_t(-1); }
+    bool Valid() const { return cd_ != iconv_t(-1); }
     // As iconv(3): (size_t)-1 with errno on a stop.
-    size_t convert(const char** in, size_t* inLeft, char** out, size_t* outLeft)
+    size_t Convert(const char** in, size_t* inLeft, char** out, size_t* outLeft)
     {
         return iconv(cd_, const_cast<char**>(in), inLeft, out, outLeft);
     }
     // Writes what returns a stateful encoding to its initial state.
-    size_t finish(char** out, size_t* outLeft) { return iconv(cd_, nullptr, nullptr, out, outLeft); }
-    void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+    size_t Finish(char** out, size_t* outLeft) { return iconv(cd_, nullptr, nullptr, out, outLeft); }
+    void Reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
 private:
     iconv_t cd_;
@@ -115,14 +111,14 @@ struct CharTable {
 
 
 // The table of an iconv encoding, built once on first use.
-const CharTable& charTable(TextEncoding encoding);
+const CharTable& CharTableOf(TextEncoding encoding);
 
 // The characters a Linux input method types in their JIS X 0208 form, which
 // the tables read from other characters (CP932 reads 81 60 as U+FF5E, and
 // all three encodings read JIS 21 3D as U+2015): each is written as its JIS
 // code, row and cell 0x21-0x7E each, first byte high. Writing only: reading
 // keeps giving the file's own character. 0 for every other character.
-inline quint16 jisFormCode(char16_t c)
+inline quint16 JisFormCode(char16_t c)
 {
     switch (c) {
     case u'\u301C': return 0x2141;  // WAVE DASH
@@ -137,7 +133,7 @@ inline quint16 jisFormCode(char16_t c)
 }
 
 // A JIS X 0208 code in Shift_JIS, first byte high.
-inline quint16 shiftJisOf(quint16 jis)
+inline quint16 ShiftJisOf(quint16 jis)
 {
     const int row = jis >> 8, cell = jis & 0xFF;
     const int first = ((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0);
@@ -151,15 +147,15 @@ inline quint16 shiftJisOf(quint16 jis)
 // it gives U+DC00..U+DC7F, which no encoder writes, so saving reports it
 // instead of changing the file.
 constexpr char16_t kHolderBase = 0xDC00;
-inline char16_t holderFor(uchar byte) { return char16_t(kHolderBase + byte); }
-inline bool isWritableHolder(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
-inline char holderByte(char16_t c) { return char(c - kHolderBase); }
+inline char16_t HolderFor(uchar byte) { return char16_t(kHolderBase + byte); }
+inline bool IsWritableHolder(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+inline char HolderByte(char16_t c) { return char(c - kHolderBase); }
 
 // U+FDD0 and U+FDD1, which the text area takes for line breaks wherever they
 // stand; reading holds their bytes instead.
-inline bool isFrameMark(char32_t c) { return c == 0xFDD0 || c == 0xFDD1; }
+inline bool IsFrameMark(char32_t c) { return c == 0xFDD0 || c == 0xFDD1; }
 
-inline char16_t* unitsOf(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
+inline char16_t* UnitsOf(QString& s) { return reinterpret_cast<char16_t*>(s.data()); }
 
 // What a writer is given: the lined text with its marks and breaks.
 struct WriteInput {
@@ -170,7 +166,7 @@ struct WriteInput {
     const std::vector<CodeSpelling>& spellings;
 };
 
-inline EncodedDocument failedAt(qsizetype index)
+inline EncodedDocument FailedAt(qsizetype index)
 {
     EncodedDocument result;
     result.unencodableAt = index;
@@ -182,7 +178,7 @@ class MarkCursor {
 public:
     explicit MarkCursor(const std::vector<TextMark>& marks) : it_(marks.cbegin()), end_(marks.cend()) {}
     // The mark at index, or 0; indexes must be asked in increasing order.
-    quint16 at(qsizetype index)
+    quint16 At(qsizetype index)
     {
         while (it_ != end_ && it_->index < index)
             ++it_;
@@ -194,44 +190,40 @@ private:
 };
 
 // The characters a break stands for, as written.
-inline QStringView breakAt(const WriteInput& in, quint16 mark)
-{
-    return BreakCharacters(BreakKind(mark), in.lineEnd);
-}
+inline QStringView BreakAt(const WriteInput& in, quint16 mark) { return BreakCharacters(BreakKind(mark), in.lineEnd); }
 
 // --- codec_tables.cpp: CP932, EUC-JP and ISO-2022-JP through glibc iconv.
 
 // Decodes with iconv into out (raw: line breaks as the file has them). A byte
 // that does not start a character becomes a holder, or with strict makes the
 // whole decoding fail.
-bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out);
-// Decodes CP932 by table (charTable(Cp932) with its pairChar, which is there
+bool DecodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out);
+// Decodes CP932 by table (CharTableOf(Cp932) with its pairChar, which is there
 // unless glibc lacks CP932) to begin, at most one unit per byte, noting in
 // codes (index from begin, code) each character written with one of several
 // codes it has. Returns the units written.
-qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* begin,
-                           std::vector<TextMark>& codes);
+qsizetype DecodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* begin, std::vector<TextMark>& codes);
 // The document's spellings chosen from the codes that decoding noted: for each
 // character, the code used most (the usual one on a tie); the codes noted
 // are left with only the places that differ from them.
-std::vector<CodeSpelling> chooseSpellings(const CharTable& table, std::vector<TextMark>& codes);
-EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding);
+std::vector<CodeSpelling> ChooseSpellings(const CharTable& table, std::vector<TextMark>& codes);
+EncodedDocument EncodeWithIconv(const WriteInput& in, TextEncoding encoding);
 
 // --- codec_unicode.cpp
 
 enum class Utf8Result { Ascii, Valid, Invalid };
 // Whether the bytes are well-formed UTF-8, and whether they are all ASCII.
-Utf8Result checkUtf8(QByteArrayView bytes);
+Utf8Result CheckUtf8(QByteArrayView bytes);
 // Decodes UTF-8 into out; bytes that are not part of a well-formed character
 // become holders.
-void decodeUtf8(QByteArrayView bytes, QString& out);
+void DecodeUtf8(QByteArrayView bytes, QString& out);
 // Decodes well-formed UTF-8 to `to`, at most one unit per byte, moving `to`
 // past what it wrote; stops at the first byte that is not part of a
 // well-formed character and gives Invalid.
-Utf8Result decodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to);
+Utf8Result DecodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to);
 // Decodes UTF-16 (after its mark).
-void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
-EncodedDocument encodeUtf8(const WriteInput& in, bool bom);
-EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian);
+void DecodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out);
+EncodedDocument EncodeUtf8(const WriteInput& in, bool bom);
+EncodedDocument EncodeUtf16(const WriteInput& in, bool bigEndian);
 
 }  // namespace codec

@@ -17,7 +17,7 @@
 // characters one way only (CP932 writes U+301C WAVE DASH as 0x8160, which
 // reads back as U+FF5E), so the encoders accept only characters whose code
 // reads back as the same character, from a table built once from iconv itself,
-// and besides them the JIS forms that jisFormCode names.
+// and besides them the JIS forms that JisFormCode names.
 //
 // CP932 is read by that table rather than by iconv: its duplicate codes (NEC
 // row 13, the IBM rows 0xFA-0xFC and the NEC-selected IBM rows 0xED/0xEE)
@@ -36,7 +36,7 @@ constexpr qsizetype kAsciiRun = 16;
 // Decoding.
 
 // Copies UCS-4 characters as UTF-16; returns the units written.
-qsizetype narrow(const wchar_t* from, qsizetype count, char16_t* to)
+qsizetype Narrow(const wchar_t* from, qsizetype count, char16_t* to)
 {
     // These encodings give BMP characters only; the plain copy comes first
     // because the compiler can vectorise it.
@@ -64,17 +64,17 @@ qsizetype narrow(const wchar_t* from, qsizetype count, char16_t* to)
 
 // iconv writes UCS-4 (its own form, so it needs one conversion step rather
 // than two) into a buffer that is then narrowed into the text.
-bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out)
+bool DecodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, QString& out)
 {
     out.clear();
-    Iconv cd(kWide, iconvName(encoding));
-    if (!cd.valid()) {
+    Iconv cd(kWide, IconvName(encoding));
+    if (!cd.Valid()) {
         if (strict)
             return false;
         out.resize(bytes.size());
         for (qsizetype i = 0; i < bytes.size(); ++i) {
             const uchar b = uchar(bytes[i]);
-            unitsOf(out)[i] = b < 0x80 ? char16_t(b) : holderFor(b);
+            UnitsOf(out)[i] = b < 0x80 ? char16_t(b) : HolderFor(b);
         }
         return true;
     }
@@ -92,8 +92,8 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
     while (in < end) {
         if (asciiAsItself) {
             const auto* from = reinterpret_cast<const uchar*>(in);
-            const qsizetype ascii = skipAscii(from, reinterpret_cast<const uchar*>(end)) - from;
-            char16_t* d = unitsOf(out) + used;
+            const qsizetype ascii = SkipAscii(from, reinterpret_cast<const uchar*>(end)) - from;
+            char16_t* d = UnitsOf(out) + used;
             for (qsizetype k = 0; k < ascii; ++k)
                 d[k] = uchar(in[k]);
             used += ascii;
@@ -121,14 +121,14 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
         while (inLeft > 0) {
             char* to = reinterpret_cast<char*>(chunk.data());
             size_t toLeft = chunk.size() * sizeof(wchar_t);
-            const size_t result = cd.convert(&in, &inLeft, &to, &toLeft);
+            const size_t result = cd.Convert(&in, &inLeft, &to, &toLeft);
             const int error = errno;
             const qsizetype got = reinterpret_cast<wchar_t*>(to) - chunk.data();
             if (capacity - used < 2 * got + 1) {
                 capacity = used + 2 * got + 1 + capacity / 2;
                 out.resize(capacity);
             }
-            used += narrow(chunk.data(), got, unitsOf(out) + used);
+            used += Narrow(chunk.data(), got, UnitsOf(out) + used);
             if (result != size_t(-1) || error == E2BIG)
                 continue;
             if (error == EINVAL && in + inLeft < end) {
@@ -138,7 +138,7 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
             // EILSEQ, or EINVAL for a code cut off at the end: hold the byte.
             if (strict)
                 return false;
-            unitsOf(out)[used++] = holderFor(uchar(*in));
+            UnitsOf(out)[used++] = HolderFor(uchar(*in));
             ++in;
             --inLeft;
         }
@@ -147,14 +147,14 @@ bool decodeWithIconv(QByteArrayView bytes, TextEncoding encoding, bool strict, Q
     return true;
 }
 
-qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* const begin,
+qsizetype DecodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_t* const begin,
                            std::vector<TextMark>& codes)
 {
     char16_t* to = begin;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
     while (p < end) {
-        copyAscii(p, end, to);
+        CopyAscii(p, end, to);
         if (p == end)
             break;
         const uchar b = *p;
@@ -173,7 +173,7 @@ qsizetype decodeCp932Piece(const CharTable& table, QByteArrayView bytes, char16_
         // A lead byte that its next byte cannot trail is held, and the next
         // byte is read afresh.
         const char16_t single = table.singleChar[b];
-        *to++ = single ? single : holderFor(b);
+        *to++ = single ? single : HolderFor(b);
         ++p;
     }
     return to - begin;
@@ -185,8 +185,8 @@ namespace {
 // used and growing it as needed; with count 0 it writes what returns the
 // encoding to its initial state. Returns the index of a character iconv
 // refused, or -1. The characters go to iconv as UCS-4, its own form.
-qsizetype convertRun(Iconv& cd, const char16_t* units, qsizetype count, qsizetype firstIndex,
-                     QByteArray& out, qsizetype& used)
+qsizetype ConvertRun(Iconv& cd, const char16_t* units, qsizetype count, qsizetype firstIndex, QByteArray& out,
+                     qsizetype& used)
 {
     wchar_t chunk[4096];
     qsizetype done = 0;
@@ -199,8 +199,7 @@ qsizetype convertRun(Iconv& cd, const char16_t* units, qsizetype count, qsizetyp
         for (;;) {
             char* to = out.data() + used;
             size_t toLeft = size_t(out.size() - used);
-            const size_t result = count > 0 ? cd.convert(&in, &inLeft, &to, &toLeft)
-                                            : cd.finish(&to, &toLeft);
+            const size_t result = count > 0 ? cd.Convert(&in, &inLeft, &to, &toLeft) : cd.Finish(&to, &toLeft);
             used = to - out.data();
             if (result != size_t(-1))
                 break;
@@ -222,7 +221,7 @@ struct Span {
 
 }  // namespace
 
-std::vector<CodeSpelling> chooseSpellings(const CharTable& table, std::vector<TextMark>& codes)
+std::vector<CodeSpelling> ChooseSpellings(const CharTable& table, std::vector<TextMark>& codes)
 {
     std::vector<CodeSpelling> spellings;
     if (codes.empty())
@@ -247,9 +246,9 @@ std::vector<CodeSpelling> chooseSpellings(const CharTable& table, std::vector<Te
     return spellings;
 }
 
-EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
+EncodedDocument EncodeWithIconv(const WriteInput& in, TextEncoding encoding)
 {
-    const CharTable& table = charTable(encoding);
+    const CharTable& table = CharTableOf(encoding);
     const char16_t* d = in.text.utf16();
     const qsizetype n = in.text.size();
     // ISO-2022-JP must be back in ASCII for a break, so iconv writes its breaks.
@@ -280,18 +279,18 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
             i = end - 1;
             continue;
         }
-        const quint16 mark = marks.at(i);
+        const quint16 mark = marks.At(i);
         if (c == kLineBreak) {
             if (BreakKind(mark) == BreakKind::Paragraph)
-                return failedAt(i);  // U+2029 itself is in none of these encodings
+                return FailedAt(i);  // U+2029 itself is in none of these encodings
             byHand.push_back({i, i + 1, mark});
             size += 2;
             continue;
         }
         if (QChar::isSurrogate(c)) {
             // Characters beyond the BMP are in none of these encodings.
-            if (!isWritableHolder(c))
-                return failedAt(i);
+            if (!IsWritableHolder(c))
+                return FailedAt(i);
             byHand.push_back({i, i + 1, 0});
             size += 1;
             continue;
@@ -304,19 +303,19 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
         }
         const uint8_t length = table.length[c];
         if (length == 0) {
-            const quint16 jis = jisFormCode(c);
+            const quint16 jis = JisFormCode(c);
             if (!jis || encoding == TextEncoding::Iso2022Jp)
-                return failedAt(i);
-            byHand.push_back({i, i + 1, encoding == TextEncoding::Cp932 ? shiftJisOf(jis) : quint16(jis | 0x8080)});
+                return FailedAt(i);
+            byHand.push_back({i, i + 1, encoding == TextEncoding::Cp932 ? ShiftJisOf(jis) : quint16(jis | 0x8080)});
             size += 2;
             continue;
         }
         size += length;
     }
 
-    Iconv cd(iconvName(encoding), kWide);
-    if (!cd.valid())
-        return failedAt(0);
+    Iconv cd(IconvName(encoding), kWide);
+    if (!cd.Valid())
+        return FailedAt(0);
     EncodedDocument result;
     QByteArray& out = result.bytes;
     // ISO-2022-JP adds escape sequences; the output grows if they need more.
@@ -325,18 +324,18 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
     qsizetype runStart = 0;
     auto runUpTo = [&](qsizetype end) {
         if (end > runStart)
-            return convertRun(cd, d + runStart, end - runStart, runStart, out, used);
+            return ConvertRun(cd, d + runStart, end - runStart, runStart, out, used);
         return qsizetype(-1);
     };
     for (const Span& span : byHand) {
         if (const qsizetype refused = runUpTo(span.start); refused >= 0)
-            return failedAt(refused);
+            return FailedAt(refused);
         runStart = span.end;
         const char16_t c = d[span.start];
         if (c == kLineBreak && !asciiAsItself) {
-            const QStringView chars = breakAt(in, span.value);
-            if (convertRun(cd, chars.utf16(), chars.size(), span.start, out, used) >= 0)
-                return failedAt(span.start);
+            const QStringView chars = BreakAt(in, span.value);
+            if (ConvertRun(cd, chars.utf16(), chars.size(), span.start, out, used) >= 0)
+                return FailedAt(span.start);
             continue;
         }
         if (out.size() - used < span.end - span.start + 2)
@@ -346,10 +345,10 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
             for (qsizetype k = span.start; k < span.end; ++k)
                 *to++ = char(d[k]);
         } else if (c == kLineBreak) {
-            for (QChar unit : breakAt(in, span.value))
+            for (QChar unit : BreakAt(in, span.value))
                 *to++ = char(unit.unicode());
         } else if (QChar::isSurrogate(c)) {
-            *to++ = holderByte(c);
+            *to++ = HolderByte(c);
         } else {
             *to++ = char(span.value >> 8);
             *to++ = char(span.value & 0xFF);
@@ -357,12 +356,12 @@ EncodedDocument encodeWithIconv(const WriteInput& in, TextEncoding encoding)
         used = to - out.data();
     }
     if (const qsizetype refused = runUpTo(n); refused >= 0)
-        return failedAt(refused);
+        return FailedAt(refused);
     if (in.finalBreak == BreakKind::Paragraph)
-        return failedAt(n);
+        return FailedAt(n);
     const QStringView last = BreakCharacters(in.finalBreak, in.lineEnd);
-    if (convertRun(cd, last.utf16(), last.size(), n, out, used) >= 0 || convertRun(cd, nullptr, 0, n, out, used) >= 0)
-        return failedAt(n);
+    if (ConvertRun(cd, last.utf16(), last.size(), n, out, used) >= 0 || ConvertRun(cd, nullptr, 0, n, out, used) >= 0)
+        return FailedAt(n);
     out.resize(used);
     return result;
 }

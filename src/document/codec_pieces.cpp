@@ -10,7 +10,7 @@ namespace {
 constexpr qsizetype kMinimumPiece = 4 << 20;
 constexpr unsigned kMostPieces = 8;
 
-qsizetype piecesWanted(qsizetype size)
+qsizetype PiecesWanted(qsizetype size)
 {
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     return std::min<qsizetype>({processors, kMostPieces, std::max<qsizetype>(1, size / kMinimumPiece)});
@@ -22,11 +22,11 @@ constexpr qsizetype kMinimumDecodedPiece = 1 << 20;
 
 }  // namespace
 
-std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text)
+std::vector<std::pair<qsizetype, qsizetype>> TextPieces(QStringView text)
 {
     const qsizetype n = text.size();
     // A character is two bytes or more of the file.
-    const qsizetype wanted = piecesWanted(2 * n);
+    const qsizetype wanted = PiecesWanted(2 * n);
     std::vector<std::pair<qsizetype, qsizetype>> pieces;
     qsizetype start = 0;
     for (qsizetype k = 1; k < wanted; ++k) {
@@ -40,15 +40,15 @@ std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text)
     return pieces;
 }
 
-size_t decodingThreads(QByteArrayView bytes, size_t pieces)
+size_t DecodingThreads(QByteArrayView bytes, size_t pieces)
 {
-    return size_t(std::min<qsizetype>(piecesWanted(bytes.size()), qsizetype(pieces)));
+    return size_t(std::min<qsizetype>(PiecesWanted(bytes.size()), qsizetype(pieces)));
 }
 
-std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes)
+std::vector<QByteArrayView> PiecesAfterLineFeeds(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
-    const qsizetype threads = piecesWanted(n);
+    const qsizetype threads = PiecesWanted(n);
     const qsizetype wanted = threads == 1 ? 1 : std::min(threads * kPiecesPerThread, n / kMinimumDecodedPiece);
     std::vector<QByteArrayView> pieces;
     qsizetype start = 0;

@@ -17,14 +17,14 @@ namespace codec {
 // else several per thread that decodes them (so that the first ones are
 // done, and moved into place, while later ones are still decoding), each
 // ending just after a LF (the last one at the end of the bytes).
-std::vector<QByteArrayView> piecesAfterLineFeeds(QByteArrayView bytes);
+std::vector<QByteArrayView> PiecesAfterLineFeeds(QByteArrayView bytes);
 // How many threads decode that many pieces of these bytes.
-size_t decodingThreads(QByteArrayView bytes, size_t pieces);
+size_t DecodingThreads(QByteArrayView bytes, size_t pieces);
 
 // Runs work(k) for k in 0 .. count - 1 side by side, and returns when all
 // have finished.
 template <typename Work>
-void runSideBySide(size_t count, Work&& work)
+void RunSideBySide(size_t count, Work&& work)
 {
     std::vector<std::jthread> threads;
     for (size_t k = 1; k < count; ++k)
@@ -35,7 +35,7 @@ void runSideBySide(size_t count, Work&& work)
 
 // The text cut, like the bytes above, into ranges [first, second) for
 // writing side by side, each ending just after a line break.
-std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text);
+std::vector<std::pair<qsizetype, qsizetype>> TextPieces(QStringView text);
 
 // Decodes bytes into out piece by piece, the pieces side by side.
 // decode(piece, to, result) writes at most one unit per byte of the piece,
@@ -43,12 +43,12 @@ std::vector<std::pair<qsizetype, qsizetype>> textPieces(QStringView text);
 // result. Returns, for each piece in order, the index in out where its units
 // begin and its result.
 template <typename Result, typename Decode>
-std::vector<std::pair<qsizetype, Result>> decodeInPieces(QByteArrayView bytes, QString& out, Decode&& decode)
+std::vector<std::pair<qsizetype, Result>> DecodeInPieces(QByteArrayView bytes, QString& out, Decode&& decode)
 {
-    const std::vector<QByteArrayView> pieces = piecesAfterLineFeeds(bytes);
+    const std::vector<QByteArrayView> pieces = PiecesAfterLineFeeds(bytes);
     const size_t count = pieces.size();
     out.resize(bytes.size());
-    char16_t* const begin = unitsOf(out);
+    char16_t* const begin = UnitsOf(out);
     std::vector<std::pair<qsizetype, Result>> results(count);
     std::vector<qsizetype> written(count);
     std::vector<std::atomic<bool>> decoded(count);
@@ -66,7 +66,7 @@ std::vector<std::pair<qsizetype, Result>> decodeInPieces(QByteArrayView bytes, Q
         if (count == 1)
             work();
         else
-            for (size_t t = decodingThreads(bytes, count); t > 0; --t)
+            for (size_t t = DecodingThreads(bytes, count); t > 0; --t)
                 threads.emplace_back(work);
         // Each piece wrote where its bytes start; the gaps are closed here,
         // piece by piece in order, while later pieces are still decoding. A

@@ -10,16 +10,16 @@ namespace codec {
 namespace {
 
 // Decodes one complete code on its own; -1 unless it gives exactly one UTF-16 unit.
-int decodeOne(Iconv& cd, const char* code, size_t size)
+int DecodeOne(Iconv& cd, const char* code, size_t size)
 {
-    cd.reset();
+    cd.Reset();
     char16_t unit[4];
     char* out = reinterpret_cast<char*>(unit);
     size_t outLeft = sizeof unit;
     size_t inLeft = size;
-    if (cd.convert(&code, &inLeft, &out, &outLeft) == size_t(-1) || inLeft != 0)
+    if (cd.Convert(&code, &inLeft, &out, &outLeft) == size_t(-1) || inLeft != 0)
         return -1;
-    if (cd.finish(&out, &outLeft) == size_t(-1))
+    if (cd.Finish(&out, &outLeft) == size_t(-1))
         return -1;
     if (outLeft != sizeof unit - sizeof(char16_t))
         return -1;
@@ -27,22 +27,22 @@ int decodeOne(Iconv& cd, const char* code, size_t size)
 }
 
 // Encodes one character on its own (with the escapes a stateful encoding needs).
-QByteArray encodeOne(Iconv& cd, char16_t c)
+QByteArray EncodeOne(Iconv& cd, char16_t c)
 {
-    cd.reset();
+    cd.Reset();
     char buffer[16];
     const char* in = reinterpret_cast<const char*>(&c);
     size_t inLeft = sizeof c;
     char* out = buffer;
     size_t outLeft = sizeof buffer;
-    if (cd.convert(&in, &inLeft, &out, &outLeft) == size_t(-1) || inLeft != 0)
+    if (cd.Convert(&in, &inLeft, &out, &outLeft) == size_t(-1) || inLeft != 0)
         return {};
-    if (cd.finish(&out, &outLeft) == size_t(-1))
+    if (cd.Finish(&out, &outLeft) == size_t(-1))
         return {};
     return QByteArray(buffer, out - buffer);
 }
 
-QByteArray bytesOf(std::initializer_list<int> values)
+QByteArray BytesOf(std::initializer_list<int> values)
 {
     QByteArray bytes;
     for (int value : values)
@@ -50,12 +50,12 @@ QByteArray bytesOf(std::initializer_list<int> values)
     return bytes;
 }
 
-CharTable buildCharTable(TextEncoding encoding)
+CharTable BuildCharTable(TextEncoding encoding)
 {
     CharTable table;
-    Iconv decoder(kHostUtf16, iconvName(encoding));
-    Iconv encoder(iconvName(encoding), kHostUtf16);
-    if (!decoder.valid() || !encoder.valid())
+    Iconv decoder(kHostUtf16, IconvName(encoding));
+    Iconv encoder(IconvName(encoding), kHostUtf16);
+    if (!decoder.Valid() || !encoder.Valid())
         return table;  // nothing is writable; the encoder reports the first character
 
     // Every character the encoding reads, found by decoding each code alone.
@@ -68,7 +68,7 @@ CharTable buildCharTable(TextEncoding encoding)
         codesOf.resize(0x10000);
     }
     auto consider = [&](const QByteArray& code) {
-        const int c = decodeOne(decoder, code.constData(), size_t(code.size()));
+        const int c = DecodeOne(decoder, code.constData(), size_t(code.size()));
         if (c < 0)
             return;
         readable.set(size_t(c));
@@ -83,28 +83,28 @@ CharTable buildCharTable(TextEncoding encoding)
     switch (encoding) {
     case TextEncoding::Cp932:
         for (int b = 0; b < 0x100; ++b)
-            consider(bytesOf({b}));
+            consider(BytesOf({b}));
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead >= 0xA0 && lead <= 0xDF)
                 continue;
             for (int trail = 0; trail < 0x100; ++trail)
-                consider(bytesOf({lead, trail}));
+                consider(BytesOf({lead, trail}));
         }
         break;
     case TextEncoding::EucJp:
         for (int b = 0; b < 0x100; ++b)
-            consider(bytesOf({b}));
+            consider(BytesOf({b}));
         for (int first = 0xA1; first <= 0xFE; ++first) {
             for (int second = 0xA1; second <= 0xFE; ++second) {
-                consider(bytesOf({first, second}));
-                consider(bytesOf({0x8F, first, second}));
+                consider(BytesOf({first, second}));
+                consider(BytesOf({0x8F, first, second}));
             }
-            consider(bytesOf({0x8E, first}));
+            consider(BytesOf({0x8E, first}));
         }
         break;
     default:  // ISO-2022-JP
         for (int b = 0; b < 0x80; ++b)
-            consider(bytesOf({b}));
+            consider(BytesOf({b}));
         for (int first = 0x21; first <= 0x7E; ++first) {
             consider(QByteArray("\x1b(J") + char(first) + "\x1b(B");
             for (int second = 0x21; second <= 0x7E; ++second)
@@ -117,8 +117,8 @@ CharTable buildCharTable(TextEncoding encoding)
     for (int c = 0; c < 0x10000; ++c) {
         if (!readable.test(size_t(c)))
             continue;
-        const QByteArray code = encodeOne(encoder, char16_t(c));
-        if (code.isEmpty() || decodeOne(decoder, code.constData(), size_t(code.size())) != c)
+        const QByteArray code = EncodeOne(encoder, char16_t(c));
+        if (code.isEmpty() || DecodeOne(decoder, code.constData(), size_t(code.size())) != c)
             continue;
         // ISO-2022-JP codes come with escape sequences; count the character only.
         table.length[size_t(c)] = uint8_t(encoding == TextEncoding::Iso2022Jp ? (c < 0x80 ? 1 : 2)
@@ -139,19 +139,19 @@ CharTable buildCharTable(TextEncoding encoding)
 
 }  // namespace
 
-const CharTable& charTable(TextEncoding encoding)
+const CharTable& CharTableOf(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::EucJp: {
-        static const CharTable table = buildCharTable(TextEncoding::EucJp);
+        static const CharTable table = BuildCharTable(TextEncoding::EucJp);
         return table;
     }
     case TextEncoding::Iso2022Jp: {
-        static const CharTable table = buildCharTable(TextEncoding::Iso2022Jp);
+        static const CharTable table = BuildCharTable(TextEncoding::Iso2022Jp);
         return table;
     }
     default: {
-        static const CharTable table = buildCharTable(TextEncoding::Cp932);
+        static const CharTable table = BuildCharTable(TextEncoding::Cp932);
         return table;
     }
     }

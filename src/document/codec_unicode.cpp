@@ -14,16 +14,16 @@ namespace {
 // Reads UTF-8. With Write, the units go to to; with Hold, bad bytes become
 // holders, and without it the first bad byte gives Invalid.
 template <bool Write, bool Hold>
-Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
+Utf8Result WalkUtf8(QByteArrayView bytes, char16_t*& to)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
     bool nonAscii = false;
     while (p < end) {
         if constexpr (Write)
-            copyAscii(p, end, to);
+            CopyAscii(p, end, to);
         else
-            p = skipAscii(p, end);
+            p = SkipAscii(p, end);
         if (p == end)
             break;
         const uchar b = *p;
@@ -52,20 +52,20 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
             ok = false;
         if (ok && length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
             ok = false;
-        if (ok && length == 3 && isFrameMark(cp)) {
+        if (ok && length == 3 && IsFrameMark(cp)) {
             // Well-formed, but the text area would take it for a line break:
             // it is held byte by byte and so written back as it was.
             nonAscii = true;
             if constexpr (Write)
                 for (int k = 0; k < 3; ++k)
-                    *to++ = holderFor(p[k]);
+                    *to++ = HolderFor(p[k]);
             p += 3;
             continue;
         }
         if (!ok) {
             if constexpr (!Hold)
                 return Utf8Result::Invalid;
-            *to++ = holderFor(b);
+            *to++ = HolderFor(b);
             ++p;
             continue;
         }
@@ -89,7 +89,7 @@ Utf8Result walkUtf8(QByteArrayView bytes, char16_t*& to)
 // Only the characters in [from, to) when given, the final break with the
 // piece that ends the text.
 template <typename Put>
-qsizetype walkCharacters(const WriteInput& in, Put&& put, qsizetype from = 0, qsizetype to = -1)
+qsizetype WalkCharacters(const WriteInput& in, Put&& put, qsizetype from = 0, qsizetype to = -1)
 {
     MarkCursor marks(in.marks);
     const char16_t* d = in.text.utf16();
@@ -97,9 +97,9 @@ qsizetype walkCharacters(const WriteInput& in, Put&& put, qsizetype from = 0, qs
     for (qsizetype i = from; i < n; ++i) {
         const char16_t c = d[i];
         if (c == kLineBreak) {
-            for (QChar unit : breakAt(in, marks.at(i)))
+            for (QChar unit : BreakAt(in, marks.At(i)))
                 put(char32_t(unit.unicode()));
-        } else if (!QChar::isSurrogate(c) || isWritableHolder(c)) {
+        } else if (!QChar::isSurrogate(c) || IsWritableHolder(c)) {
             put(char32_t(c));
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1])) {
             put(QChar::surrogateToUcs4(c, d[i + 1]));
@@ -114,38 +114,38 @@ qsizetype walkCharacters(const WriteInput& in, Put&& put, qsizetype from = 0, qs
     return -1;
 }
 
-bool isHolder(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+bool IsHolder(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 }  // namespace
 
-Utf8Result checkUtf8(QByteArrayView bytes)
+Utf8Result CheckUtf8(QByteArrayView bytes)
 {
     char16_t* none = nullptr;
-    return walkUtf8<false, false>(bytes, none);
+    return WalkUtf8<false, false>(bytes, none);
 }
 
-void decodeUtf8(QByteArrayView bytes, QString& out)
+void DecodeUtf8(QByteArrayView bytes, QString& out)
 {
     // UTF-16 never needs more units than UTF-8 has bytes.
     out.resize(bytes.size());
-    char16_t* const begin = unitsOf(out);
+    char16_t* const begin = UnitsOf(out);
     char16_t* to = begin;
-    walkUtf8<true, true>(bytes, to);
+    WalkUtf8<true, true>(bytes, to);
     out.resize(to - begin);
 }
 
-Utf8Result decodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to) { return walkUtf8<true, false>(bytes, to); }
+Utf8Result DecodeStrictUtf8Piece(QByteArrayView bytes, char16_t*& to) { return WalkUtf8<true, false>(bytes, to); }
 
 // A surrogate unit without its partner and an odd last byte are kept byte by
 // byte, as holders; their bytes below 0x80 give U+DC00..U+DC7F, which no
 // encoder writes. Only low surrogates are produced that way, so they can never
 // pair up with their neighbours into a character.
-void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
+void DecodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
     out.resize(n);  // at most one unit per byte
-    char16_t* const begin = unitsOf(out);
+    char16_t* const begin = UnitsOf(out);
     char16_t* to = begin;
     auto unitAt = [&](qsizetype i) {
         return bigEndian ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
@@ -153,7 +153,7 @@ void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
     qsizetype i = 0;
     for (; i + 1 < n; i += 2) {
         const char16_t unit = unitAt(i);
-        if (!QChar::isSurrogate(unit) && !isFrameMark(unit)) {
+        if (!QChar::isSurrogate(unit) && !IsFrameMark(unit)) {
             *to++ = unit;
             continue;
         }
@@ -163,29 +163,32 @@ void decodeUtf16(QByteArrayView bytes, bool bigEndian, QString& out)
             i += 2;
             continue;
         }
-        *to++ = holderFor(p[i]);
-        *to++ = holderFor(p[i + 1]);
+        *to++ = HolderFor(p[i]);
+        *to++ = HolderFor(p[i + 1]);
     }
     if (i < n)
-        *to++ = holderFor(p[i]);
+        *to++ = HolderFor(p[i]);
     out.resize(to - begin);
 }
 
-EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
+EncodedDocument EncodeUtf8(const WriteInput& in, bool bom)
 {
     // Sized, then written, piece by piece side by side.
-    const auto pieces = textPieces(in.text);
+    const auto pieces = TextPieces(in.text);
     std::vector<qsizetype> sizes(pieces.size()), refused(pieces.size());
-    runSideBySide(pieces.size(), [&](size_t k) {
+    RunSideBySide(pieces.size(), [&](size_t k) {
         qsizetype size = 0;
-        refused[k] = walkCharacters(
-            in, [&](char32_t c) { size += c < 0x80 ? 1 : c < 0x800 ? 2 : isHolder(c) ? 1 : c < 0x10000 ? 3 : 4; },
+        refused[k] = WalkCharacters(
+            in,
+            [&](char32_t c) {
+                size += c < 0x80 ? 1 : c < 0x800 ? 2 : IsHolder(c) ? 1 : c < 0x10000 ? 3 : 4;
+            },
             pieces[k].first, pieces[k].second);
         sizes[k] = size;
     });
     for (qsizetype at : refused)
         if (at >= 0)
-            return failedAt(at);
+            return FailedAt(at);
     std::vector<qsizetype> starts(pieces.size());
     qsizetype size = bom ? 3 : 0;
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -200,9 +203,9 @@ EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
         out[1] = char(0xBB);
         out[2] = char(0xBF);
     }
-    runSideBySide(pieces.size(), [&](size_t k) {
+    RunSideBySide(pieces.size(), [&](size_t k) {
         char* to = out + starts[k];
-        walkCharacters(
+        WalkCharacters(
             in,
             [&](char32_t c) {
                 if (c < 0x80) {
@@ -210,8 +213,8 @@ EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
                 } else if (c < 0x800) {
                     *to++ = char(0xC0 | c >> 6);
                     *to++ = char(0x80 | (c & 0x3F));
-                } else if (isHolder(c)) {
-                    *to++ = holderByte(char16_t(c));
+                } else if (IsHolder(c)) {
+                    *to++ = HolderByte(char16_t(c));
                 } else if (c < 0x10000) {
                     *to++ = char(0xE0 | c >> 12);
                     *to++ = char(0x80 | (c >> 6 & 0x3F));
@@ -228,14 +231,12 @@ EncodedDocument encodeUtf8(const WriteInput& in, bool bom)
     return result;
 }
 
-EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian)
+EncodedDocument EncodeUtf16(const WriteInput& in, bool bigEndian)
 {
     qsizetype size = 2;  // the mark
-    const qsizetype refused = walkCharacters(in, [&](char32_t c) {
-        size += isHolder(c) ? 1 : c < 0x10000 ? 2 : 4;
-    });
+    const qsizetype refused = WalkCharacters(in, [&](char32_t c) { size += IsHolder(c) ? 1 : c < 0x10000 ? 2 : 4; });
     if (refused >= 0)
-        return failedAt(refused);
+        return FailedAt(refused);
     EncodedDocument result;
     result.bytes.resize(size);
     char* to = result.bytes.data();
@@ -249,9 +250,9 @@ EncodedDocument encodeUtf16(const WriteInput& in, bool bigEndian)
         }
     };
     put(0xFEFF);
-    walkCharacters(in, [&](char32_t c) {
-        if (isHolder(c)) {
-            *to++ = holderByte(char16_t(c));
+    WalkCharacters(in, [&](char32_t c) {
+        if (IsHolder(c)) {
+            *to++ = HolderByte(char16_t(c));
         } else if (c < 0x10000) {
             put(char16_t(c));
         } else {

@@ -3,19 +3,20 @@
 #include "document/codec_internal.h"
 #include "document/codec_pieces.h"
 #include "document/encoding_detection.h"
+#include "document/encoding_table.h"
 #include "document/iso2022jp.h"
 
 #include <functional>
 #include <vector>
 
-// Reading decodes the bytes in the chosen encoding (codec_detection.cpp),
+// Reading decodes the bytes in the chosen encoding (DetectEncoding),
 // CP932 by table so that the walk that reads each code also notes the codes
 // that are not their character's usual one, and then lines the text up in
 // place (LineUp).
 
 namespace {
 
-bool startsWith(QByteArrayView bytes, QByteArrayView mark) { return bytes.startsWith(mark); }
+bool StartsWith(QByteArrayView bytes, QByteArrayView mark) { return bytes.startsWith(mark); }
 
 // What decoding and lining up one piece gave.
 struct Piece {
@@ -34,12 +35,13 @@ template <typename Decode>
 codec::Utf8Result DecodeLined(QByteArrayView bytes, DecodedDocument& doc, Decode&& decode,
                               const std::function<void(std::vector<TextMark>&)>& choose = {})
 {
-    auto pieces = codec::decodeInPieces<Piece>(bytes, doc.text, [&decode](QByteArrayView bytes, char16_t* to, Piece& piece) {
-        const qsizetype units = decode(bytes, to, piece);
-        if (piece.utf8 == codec::Utf8Result::Invalid)
-            return qsizetype(0);
-        return LineUpUnits(to, units, piece.breaks, piece.codes);
-    });
+    auto pieces =
+        codec::DecodeInPieces<Piece>(bytes, doc.text, [&decode](QByteArrayView bytes, char16_t* to, Piece& piece) {
+            const qsizetype units = decode(bytes, to, piece);
+            if (piece.utf8 == codec::Utf8Result::Invalid)
+                return qsizetype(0);
+            return LineUpUnits(to, units, piece.breaks, piece.codes);
+        });
     codec::Utf8Result utf8 = codec::Utf8Result::Ascii;
     for (const auto& [at, piece] : pieces) {
         if (piece.utf8 == codec::Utf8Result::Invalid) {
@@ -69,25 +71,25 @@ codec::Utf8Result DecodeStrictUtf8(QByteArrayView bytes, DecodedDocument& doc)
 {
     return DecodeLined(bytes, doc, [](QByteArrayView bytes, char16_t* to, Piece& piece) {
         char16_t* const start = to;
-        piece.utf8 = codec::decodeStrictUtf8Piece(bytes, to);
+        piece.utf8 = codec::DecodeStrictUtf8Piece(bytes, to);
         return to - start;
     });
 }
 
 void DecodeCp932(QByteArrayView bytes, DecodedDocument& doc)
 {
-    const codec::CharTable& table = codec::charTable(TextEncoding::Cp932);
+    const codec::CharTable& table = codec::CharTableOf(TextEncoding::Cp932);
     if (table.pairChar.empty()) {
-        codec::decodeWithIconv(bytes, TextEncoding::Cp932, false, doc.text);
+        codec::DecodeWithIconv(bytes, TextEncoding::Cp932, false, doc.text);
         LineUp(doc, {}, true);
         return;
     }
     DecodeLined(
         bytes, doc,
         [&table](QByteArrayView bytes, char16_t* to, Piece& piece) {
-            return codec::decodeCp932Piece(table, bytes, to, piece.codes);
+            return codec::DecodeCp932Piece(table, bytes, to, piece.codes);
         },
-        [&](std::vector<TextMark>& codes) { doc.spellings = codec::chooseSpellings(table, codes); });
+        [&](std::vector<TextMark>& codes) { doc.spellings = codec::ChooseSpellings(table, codes); });
 }
 
 }  // namespace
@@ -113,31 +115,31 @@ DecodedDocument DecodeDocument(QByteArrayView bytes, TextEncoding encoding)
     doc.encoding = encoding;
     switch (encoding) {
     case TextEncoding::Utf8Bom:
-        if (startsWith(bytes, "\xEF\xBB\xBF"))
+        if (StartsWith(bytes, "\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
-        codec::decodeUtf8(bytes, doc.text);
+        codec::DecodeUtf8(bytes, doc.text);
         break;
     case TextEncoding::Utf8:
         // A mark at the start is the file's own.
-        if (startsWith(bytes, "\xEF\xBB\xBF")) {
+        if (StartsWith(bytes, "\xEF\xBB\xBF")) {
             doc.encoding = TextEncoding::Utf8Bom;
             bytes = bytes.sliced(3);
         }
-        codec::decodeUtf8(bytes, doc.text);
+        codec::DecodeUtf8(bytes, doc.text);
         break;
     case TextEncoding::Utf16LeBom:
     case TextEncoding::Utf16BeBom: {
         const bool big = encoding == TextEncoding::Utf16BeBom;
-        if (startsWith(bytes, big ? QByteArrayView("\xFE\xFF") : QByteArrayView("\xFF\xFE")))
+        if (StartsWith(bytes, big ? QByteArrayView("\xFE\xFF") : QByteArrayView("\xFF\xFE")))
             bytes = bytes.sliced(2);
-        codec::decodeUtf16(bytes, big, doc.text);
+        codec::DecodeUtf16(bytes, big, doc.text);
         break;
     }
     case TextEncoding::Cp932:
         DecodeCp932(bytes, doc);
         doc.text.squeeze();
         return doc;
-    case TextEncoding::EucJp: codec::decodeWithIconv(bytes, encoding, false, doc.text); break;
+    case TextEncoding::EucJp: codec::DecodeWithIconv(bytes, encoding, false, doc.text); break;
     case TextEncoding::Iso2022Jp: doc.text = DecodeIso2022Jp(bytes); break;
     }
     LineUp(doc, {}, true);
@@ -154,19 +156,19 @@ EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encodi
     if (encoding == TextEncoding::Iso2022Jp) {
         codec::MarkCursor marks(in.marks);
         return EncodeIso2022Jp(
-            in.text, [&](qsizetype index) { return codec::breakAt(in, marks.at(index)); },
-            codec::breakAt(in, quint16(in.finalBreak)), escapes ? *escapes : Iso2022JpEscapes());
+            in.text, [&](qsizetype index) { return codec::BreakAt(in, marks.At(index)); },
+            codec::BreakAt(in, quint16(in.finalBreak)), escapes ? *escapes : Iso2022JpEscapes());
     }
     switch (encoding) {
-    case TextEncoding::Utf8: return codec::encodeUtf8(in, false);
-    case TextEncoding::Utf8Bom: return codec::encodeUtf8(in, true);
-    case TextEncoding::Utf16LeBom: return codec::encodeUtf16(in, false);
-    case TextEncoding::Utf16BeBom: return codec::encodeUtf16(in, true);
+    case TextEncoding::Utf8: return codec::EncodeUtf8(in, false);
+    case TextEncoding::Utf8Bom: return codec::EncodeUtf8(in, true);
+    case TextEncoding::Utf16LeBom: return codec::EncodeUtf16(in, false);
+    case TextEncoding::Utf16BeBom: return codec::EncodeUtf16(in, true);
     case TextEncoding::Cp932:
     case TextEncoding::EucJp:
     case TextEncoding::Iso2022Jp: break;
     }
-    return codec::encodeWithIconv(in, encoding);
+    return codec::EncodeWithIconv(in, encoding);
 }
 
 EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding)
@@ -176,16 +178,4 @@ EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding)
     return EncodeDocument(document, encoding);
 }
 
-QString EncodingName(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Cp932: return QStringLiteral("Shift_JIS");
-    case TextEncoding::EucJp: return QStringLiteral("EUC-JP");
-    case TextEncoding::Iso2022Jp: return QStringLiteral("ISO-2022-JP");
-    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
-    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 (BOM付き)");
-    case TextEncoding::Utf16LeBom: return QStringLiteral("UTF-16LE (BOM付き)");
-    case TextEncoding::Utf16BeBom: return QStringLiteral("UTF-16BE (BOM付き)");
-    }
-    return QString();
-}
+QString EncodingName(TextEncoding encoding) { return QString::fromUtf16(EncodingRowOf(encoding).label); }

@@ -31,7 +31,7 @@ struct DecodedDocument : DocumentText {
 struct EncodedDocument {
     QByteArray bytes;                 // the text and its breaks in the encoding (empty when failed)
     qsizetype unencodableAt = -1;     // index in the text of the first character the encoding cannot hold
-    bool ok() const { return unencodableAt < 0; }
+    bool Ok() const { return unencodableAt < 0; }
 };
 
 // The encoding a file is read in, by the order of reading described in
@@ -57,4 +57,5 @@ EncodedDocument EncodeDocument(const DocumentText& document, TextEncoding encodi
 // CR LF) and a final CR LF.
 EncodedDocument EncodeDocument(QStringView text, TextEncoding encoding);
 
-QString EncodingName(TextEncoding encoding);   // short user-facing name, e.g. "Shift_JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM付き)"
+// The short name the user sees, e.g. "Shift_JIS", "UTF-8 (BOM付き)" (kEncodingTable, encoding_table.h).
+QString EncodingName(TextEncoding encoding);

@@ -143,7 +143,7 @@ qsizetype ReadInPieces(int fd, QByteArray& bytes, qsizetype size, ReadProgress* 
     bytes.resize(size);
     std::vector<qsizetype> got(size_t(count), 0);
     std::vector<int> errors(size_t(count), 0);
-    codec::runSideBySide(size_t(count), [&](size_t k) {
+    codec::RunSideBySide(size_t(count), [&](size_t k) {
         const qsizetype from = size * qsizetype(k) / count;
         const qsizetype to = size * qsizetype(k + 1) / count;
         while (from + got[k] < to) {

@@ -31,9 +31,9 @@ public:
     }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
-    bool valid() const { return cd_ != iconv_t(-1); }
+    bool Valid() const { return cd_ != iconv_t(-1); }
     // Whether the bytes are exactly one complete character.
-    bool decodesAlone(const char* code, size_t size)
+    bool DecodesAlone(const char* code, size_t size)
     {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char32_t out[4];
@@ -62,18 +62,18 @@ struct Tables {
     std::bitset<0x100> eucKana;      // 0x8E + this byte
 };
 
-const Tables& tables()
+const Tables& DetectionTables()
 {
     static const Tables built = [] {
         Tables t;
         Iconv cp932("UTF-32LE", "CP932");
         Iconv euc("UTF-32LE", "EUC-JP");
-        if (!cp932.valid() || !euc.valid())
+        if (!cp932.Valid() || !euc.Valid())
             return t;
         char code[3];
         for (int b = 0; b < 0x100; ++b) {
             code[0] = char(b);
-            t.cp932Single[size_t(b)] = cp932.decodesAlone(code, 1);
+            t.cp932Single[size_t(b)] = cp932.DecodesAlone(code, 1);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead >= 0xA0 && lead <= 0xDF)
@@ -84,7 +84,7 @@ const Tables& tables()
                 // The user-defined area (F0-F9), NEC row 13 (87), the NEC-selected
                 // IBM rows (ED, EE) and the IBM rows (FA-FC).
                 const bool rare = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xF0;
-                if (cp932.decodesAlone(code, 2))
+                if (cp932.DecodesAlone(code, 2))
                     t.cp932Pair[size_t(lead << 8 | trail)] = rare ? kRarePair : kUsualPair;
             }
         }
@@ -92,15 +92,15 @@ const Tables& tables()
             for (int second = 0xA1; second <= 0xFE; ++second) {
                 code[0] = char(first);
                 code[1] = char(second);
-                t.eucPair[size_t(first << 8 | second)] = euc.decodesAlone(code, 2);
+                t.eucPair[size_t(first << 8 | second)] = euc.DecodesAlone(code, 2);
                 code[0] = char(0x8F);
                 code[1] = char(first);
                 code[2] = char(second);
-                t.eucTriple[size_t(first << 8 | second)] = euc.decodesAlone(code, 3);
+                t.eucTriple[size_t(first << 8 | second)] = euc.DecodesAlone(code, 3);
             }
             code[0] = char(0x8E);
             code[1] = char(first);
-            t.eucKana[size_t(first)] = euc.decodesAlone(code, 2);
+            t.eucKana[size_t(first)] = euc.DecodesAlone(code, 2);
         }
         return t;
     }();
@@ -114,15 +114,15 @@ struct Reading {
     qsizetype unusual = 0;
 };
 
-// Skips bytes below 0x80, eight at a time where it can.
-bool isUtf16Bom(TextEncoding encoding)
+// The two UTF-16 forms, each with its mark.
+bool IsUtf16Bom(TextEncoding encoding)
 {
     return encoding == TextEncoding::Utf16LeBom || encoding == TextEncoding::Utf16BeBom;
 }
 
-Reading readCp932(QByteArrayView bytes)
+Reading ReadCp932(QByteArrayView bytes)
 {
-    const Tables& t = tables();
+    const Tables& t = DetectionTables();
     const uint8_t* const pairs = t.cp932Pair.data();
     Reading reading;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
@@ -130,7 +130,7 @@ Reading readCp932(QByteArrayView bytes)
     while (p < end) {
         const uchar b = *p;
         if (b < 0x80) {
-            p = codec::skipAscii(p + 1, end);
+            p = codec::SkipAscii(p + 1, end);
             continue;
         }
         if (b >= 0xA1 && b <= 0xDF) {
@@ -155,13 +155,13 @@ Reading readCp932(QByteArrayView bytes)
     return reading;
 }
 
-Reading readEucJp(QByteArrayView bytes)
+Reading ReadEucJp(QByteArrayView bytes)
 {
-    const Tables& t = tables();
+    const Tables& t = DetectionTables();
     Reading reading;
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
-    while ((p = codec::skipAscii(p, end)) < end) {
+    while ((p = codec::SkipAscii(p, end)) < end) {
         const uchar b = *p;
         if (b == 0x8E && end - p >= 2 && t.eucKana[p[1]]) {
             ++reading.unusual;  // half-width katakana
@@ -178,14 +178,14 @@ Reading readEucJp(QByteArrayView bytes)
     return reading;
 }
 
-bool isSevenBit(QByteArrayView bytes)
+bool IsSevenBit(QByteArrayView bytes)
 {
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const end = p + bytes.size();
-    return codec::skipAscii(p, end) == end;
+    return codec::SkipAscii(p, end) == end;
 }
 
-bool holdsIso2022JpEscape(QByteArrayView bytes)
+bool HoldsIso2022JpEscape(QByteArrayView bytes)
 {
     for (const char* escape : {"\x1b$B", "\x1b$@", "\x1b(J", "\x1b(I"})
         if (bytes.contains(QByteArrayView(escape)))
@@ -195,7 +195,7 @@ bool holdsIso2022JpEscape(QByteArrayView bytes)
 
 // The detector is slow on large inputs and only the text matters to it, so it
 // sees at most the first megabyte from the first byte that is not plain ASCII.
-QByteArray detectedCharset(QByteArrayView bytes)
+QByteArray DetectedCharset(QByteArrayView bytes)
 {
     qsizetype start = 0;
     while (start < bytes.size() && uchar(bytes[start]) < 0x80 && bytes[start] != '\x1b')
@@ -218,10 +218,10 @@ QByteArray detectedCharset(QByteArrayView bytes)
 bool DecodesCleanly(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8:
-        return codec::checkUtf8(bytes) != codec::Utf8Result::Invalid;
+    case TextEncoding::Utf8: return codec::CheckUtf8(bytes) != codec::Utf8Result::Invalid;
     case TextEncoding::Utf8Bom:
-        return codec::checkUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes) != codec::Utf8Result::Invalid;
+        return codec::CheckUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes)
+               != codec::Utf8Result::Invalid;
     case TextEncoding::Utf16LeBom:
     case TextEncoding::Utf16BeBom: {
         // Pairs of units with their surrogates matched.
@@ -238,12 +238,9 @@ bool DecodesCleanly(QByteArrayView bytes, TextEncoding encoding)
         }
         return !expectLow;
     }
-    case TextEncoding::Cp932:
-        return readCp932(bytes).valid;
-    case TextEncoding::EucJp:
-        return readEucJp(bytes).valid;
-    case TextEncoding::Iso2022Jp:
-        return isSevenBit(bytes) && DecodesAsIso2022Jp(bytes);
+    case TextEncoding::Cp932: return ReadCp932(bytes).valid;
+    case TextEncoding::EucJp: return ReadEucJp(bytes).valid;
+    case TextEncoding::Iso2022Jp: return IsSevenBit(bytes) && DecodesAsIso2022Jp(bytes);
     }
     return false;
 }
@@ -257,31 +254,30 @@ TextEncoding DecideEncoding(QByteArrayView bytes)
     if (bytes.startsWith("\xFE\xFF"))
         return TextEncoding::Utf16BeBom;
 
-    const codec::Utf8Result utf8 = codec::checkUtf8(bytes);
+    const codec::Utf8Result utf8 = codec::CheckUtf8(bytes);
     if (utf8 == codec::Utf8Result::Valid)
         return TextEncoding::Utf8;
 
     // UTF-16 without its mark is not read from a declaration: such a
     // declaration could not have been found in ASCII.
     const DeclaredCharset declaration = FindDeclaredCharset(bytes);
-    if (declaration.encoding && !isUtf16Bom(*declaration.encoding)
-        && DecodesCleanly(bytes, *declaration.encoding))
+    if (declaration.encoding && !IsUtf16Bom(*declaration.encoding) && DecodesCleanly(bytes, *declaration.encoding))
         return *declaration.encoding;
 
     if (utf8 == codec::Utf8Result::Ascii) {
-        if (holdsIso2022JpEscape(bytes) && DecodesAsIso2022Jp(bytes))
+        if (HoldsIso2022JpEscape(bytes) && DecodesAsIso2022Jp(bytes))
             return TextEncoding::Iso2022Jp;
         return TextEncoding::Cp932;
     }
 
     // CP932 text nearly always fails EUC-JP within its first few characters,
     // and the detector, which is slow, is only asked about bytes that passed.
-    const Reading euc = readEucJp(bytes);
+    const Reading euc = ReadEucJp(bytes);
     if (!euc.valid)
         return TextEncoding::Cp932;
-    if (detectedCharset(bytes) == "EUC-JP")
+    if (DetectedCharset(bytes) == "EUC-JP")
         return TextEncoding::EucJp;
-    const Reading sjis = readCp932(bytes);
+    const Reading sjis = ReadCp932(bytes);
     if (!sjis.valid)
         return TextEncoding::EucJp;
     return euc.unusual < sjis.unusual ? TextEncoding::EucJp : TextEncoding::Cp932;

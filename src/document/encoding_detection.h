@@ -31,7 +31,7 @@ struct DeclaredCharset {
     QString name;             // as written, e.g. "shift_jis"; empty when none was found
     qsizetype position = -1;  // index of the name in the text (or byte offset)
     std::optional<TextEncoding> encoding;  // what the name stands for, when one of ours
-    bool found() const { return position >= 0; }
+    bool Found() const { return position >= 0; }
 };
 
 // The charset declared within the first 1024 characters, read as a browser's

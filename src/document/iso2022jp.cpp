@@ -21,7 +21,7 @@ struct JisTable {
     std::vector<quint16> codeOf = std::vector<quint16>(0x10000, 0);  // 0 = none
 };
 
-const JisTable& jisTable()
+const JisTable& BuiltJisTable()
 {
     static const JisTable table = [] {
         JisTable t;
@@ -60,19 +60,19 @@ const JisTable& jisTable()
         // The JIS forms an input method types are written as their codes,
         // though those codes read as other characters.
         for (int c = 0; c < 0x10000; ++c)
-            if (const quint16 code = codec::jisFormCode(char16_t(c)); code && !t.codeOf[size_t(c)])
+            if (const quint16 code = codec::JisFormCode(char16_t(c)); code && !t.codeOf[size_t(c)])
                 t.codeOf[size_t(c)] = code;
         return t;
     }();
     return table;
 }
 
-bool isGraphic(uchar b) { return b >= 0x21 && b <= 0x7E; }
+bool IsGraphic(uchar b) { return b >= 0x21 && b <= 0x7E; }
 
 // Decodes into out (when given); returns whether every byte decoded.
-bool decode(QByteArrayView bytes, QString* out, Iso2022JpEscapes* escapes)
+bool Decode(QByteArrayView bytes, QString* out, Iso2022JpEscapes* escapes)
 {
-    const JisTable& jis = jisTable();
+    const JisTable& jis = BuiltJisTable();
     const uchar* p = reinterpret_cast<const uchar*>(bytes.data());
     const qsizetype n = bytes.size();
     if (out) {
@@ -128,7 +128,7 @@ bool decode(QByteArrayView bytes, QString* out, Iso2022JpEscapes* escapes)
             ++i;
             continue;
         }
-        if (!isGraphic(b)) {
+        if (!IsGraphic(b)) {
             put(b);  // controls and space read alike in every mode
             ++i;
             continue;
@@ -150,7 +150,7 @@ bool decode(QByteArrayView bytes, QString* out, Iso2022JpEscapes* escapes)
             ++i;
             break;
         case Mode::Kanji:
-            if (i + 1 < n && isGraphic(p[i + 1])) {
+            if (i + 1 < n && IsGraphic(p[i + 1])) {
                 if (const char16_t c = jis.charOf[size_t((b - 0x21) * 94 + (p[i + 1] - 0x21))]) {
                     put(c);
                     i += 2;
@@ -169,19 +169,19 @@ bool decode(QByteArrayView bytes, QString* out, Iso2022JpEscapes* escapes)
 
 }  // namespace
 
-bool DecodesAsIso2022Jp(QByteArrayView bytes) { return decode(bytes, nullptr, nullptr); }
+bool DecodesAsIso2022Jp(QByteArrayView bytes) { return Decode(bytes, nullptr, nullptr); }
 
 QString DecodeIso2022Jp(QByteArrayView bytes, Iso2022JpEscapes* escapes)
 {
     QString text;
-    decode(bytes, &text, escapes);
+    Decode(bytes, &text, escapes);
     return text;
 }
 
 EncodedDocument EncodeIso2022Jp(QStringView text, const std::function<QStringView(qsizetype)>& breakAt,
                                 QStringView finalBreak, const Iso2022JpEscapes& escapes)
 {
-    const JisTable& jis = jisTable();
+    const JisTable& jis = BuiltJisTable();
     EncodedDocument result;
     QByteArray& out = result.bytes;
     out.reserve(text.size() + text.size() / 2 + 16);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<TextMark> breakMarks(const std::vector<qsizetype>& at, BreakKind kind)
+std::vector<TextMark> BreakMarks(const std::vector<qsizetype>& at, BreakKind kind)
 {
     std::vector<TextMark> marks;
     marks.reserve(at.size());
@@ -16,7 +16,7 @@ std::vector<TextMark> breakMarks(const std::vector<qsizetype>& at, BreakKind kin
     return marks;
 }
 
-std::vector<TextMark> merged(const std::vector<TextMark>& a, const std::vector<TextMark>& b)
+std::vector<TextMark> Merged(const std::vector<TextMark>& a, const std::vector<TextMark>& b)
 {
     std::vector<TextMark> out;
     out.reserve(a.size() + b.size());
@@ -80,10 +80,10 @@ void FinishLineUp(DocumentText& doc, LineBreaks breaks, const std::vector<TextMa
     }
     doc.finalBreak = last == StyleBreak(doc.lineEnd) ? BreakKind::Style : last;
     text.truncate(to);
-    const std::vector<TextMark> marks =
-        merged(doc.lineEnd == LineEnd::Lf ? breakMarks(breaks.crLf, BreakKind::CrLf) : breakMarks(breaks.lf, BreakKind::Lf),
-               breakMarks(breaks.paragraph, BreakKind::Paragraph));
-    doc.marks = codes.empty() ? marks : merged(marks, codes);
+    const std::vector<TextMark> marks = Merged(
+        doc.lineEnd == LineEnd::Lf ? BreakMarks(breaks.crLf, BreakKind::CrLf) : BreakMarks(breaks.lf, BreakKind::Lf),
+        BreakMarks(breaks.paragraph, BreakKind::Paragraph));
+    doc.marks = codes.empty() ? marks : Merged(marks, codes);
 }
 
 void LineUp(DocumentText& doc, std::vector<TextMark> codes, bool dropFinalBreak)
@@ -154,9 +154,9 @@ QString ToLinedText(QStringView documentText)
 
 int LineCount(QStringView lined)
 {
-    const auto pieces = codec::textPieces(lined);
+    const auto pieces = codec::TextPieces(lined);
     std::vector<qsizetype> breaks(pieces.size());
-    codec::runSideBySide(pieces.size(), [&](size_t k) {
+    codec::RunSideBySide(pieces.size(), [&](size_t k) {
         breaks[k] = lined.sliced(pieces[k].first, pieces[k].second - pieces[k].first).count(QChar(kLineBreak));
     });
     qsizetype lines = 1;

@@ -173,8 +173,9 @@ void TextArea::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
     if (IsEnter(e->key())) {
-        // Enter with or without Shift or Ctrl ends the line with CR LF (never a
-        // line break inside the block); Alt+Enter alone adds nothing.
+        // Enter with or without Shift or Ctrl ends the line with a new block (never
+        // a line break inside the block), a break in the document's line-end
+        // style; Alt+Enter alone adds nothing.
         const Qt::KeyboardModifiers mods = e->modifiers();
         if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
             QTextCursor cursor = textCursor();

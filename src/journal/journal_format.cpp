@@ -1,5 +1,6 @@
 #include "journal/journal_format.h"
 
+#include "document/encoding_table.h"
 #include "journal/gap_text.h"
 
 #include <QtEndian>
@@ -174,7 +175,7 @@ public:
                                            qFromLittleEndian<quint16>(body_.data() + at_ + 2)});
             }
         }
-        if (encoding > quint8(TextEncoding::Utf16BeBom) || lineEnd > quint8(LineEnd::Lf)
+        if (encoding >= kEncodingTable.size() || lineEnd > quint8(LineEnd::Lf)
             || finalBreak > quint8(BreakKind::Paragraph) || escapes > 3)
             ok_ = false;
         f.escapes.kanji1978 = escapes & 1;

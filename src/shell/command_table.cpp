@@ -26,11 +26,12 @@
 
 #include "shell/menu_items.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
-using enum TextEncoding;
 using enum LineEnd;
 using namespace menu_items;
 constexpr const char16_t* kSaveGroup = u"保存する文字コード";
@@ -38,7 +39,7 @@ constexpr const char16_t* kLineEndGroup = u"改行コード";
 constexpr const char16_t* kNewEncodingGroup = u"新しい文書の文字コード";
 constexpr const char16_t* kNewLineEndGroup = u"新しい文書の改行コード";
 
-const std::array kCommands{
+constexpr std::array kCommands{
     CommandRow{.id = u"新作", .caption = u"新規作成(&N)", .run = NewDocument, .shortcut = "Ctrl+N", .icon = "new",
                .tooltip = u"新規作成"},
     CommandRow{.id = u"開く", .caption = u"開く(&O)", .run = OpenDocument, .shortcut = "Ctrl+O", .icon = "mopen",
@@ -48,24 +49,6 @@ const std::array kCommands{
     CommandRow{.id = u"保存", .caption = u"名前を付けて保存(&S)", .run = SaveDocumentAs, .shortcut = "Ctrl+Shift+S",
                .icon = "msave"},
     CommandRow{.id = ReopenDetected, .caption = u"自動判別(&A)", .run = ReopenAsDetected},
-    CommandRow{.id = ReopenCp932, .caption = u"Shift_JIS(&S)", .run = ReopenIn<Cp932>},
-    CommandRow{.id = ReopenEucJp, .caption = u"EUC-JP(&E)", .run = ReopenIn<EucJp>},
-    CommandRow{.id = ReopenIso2022Jp, .caption = u"ISO-2022-JP(&J)", .run = ReopenIn<Iso2022Jp>},
-    CommandRow{.id = ReopenUtf8, .caption = u"UTF-8(&U)", .run = ReopenIn<Utf8>},
-    CommandRow{.id = ReopenUtf16Le, .caption = u"UTF-16LE(&L)", .run = ReopenIn<Utf16LeBom>},
-    CommandRow{.id = ReopenUtf16Be, .caption = u"UTF-16BE(&B)", .run = ReopenIn<Utf16BeBom>},
-    CommandRow{
-        .id = SaveCp932, .caption = u"Shift_JIS(&S)", .run = SaveIn<Cp932>, .checkable = true, .group = kSaveGroup},
-    CommandRow{.id = SaveEucJp, .caption = u"EUC-JP(&E)", .run = SaveIn<EucJp>, .checkable = true, .group = kSaveGroup},
-    CommandRow{.id = SaveIso2022Jp, .caption = u"ISO-2022-JP(&J)", .run = SaveIn<Iso2022Jp>, .checkable = true,
-               .group = kSaveGroup},
-    CommandRow{.id = SaveUtf8, .caption = u"UTF-8(&U)", .run = SaveIn<Utf8>, .checkable = true, .group = kSaveGroup},
-    CommandRow{.id = SaveUtf8Bom, .caption = u"UTF-8 (BOM付き)(&B)", .run = SaveIn<Utf8Bom>, .checkable = true,
-               .group = kSaveGroup},
-    CommandRow{.id = SaveUtf16Le, .caption = u"UTF-16LE (BOM付き)(&L)", .run = SaveIn<Utf16LeBom>, .checkable = true,
-               .group = kSaveGroup},
-    CommandRow{.id = SaveUtf16Be, .caption = u"UTF-16BE (BOM付き)(&M)", .run = SaveIn<Utf16BeBom>, .checkable = true,
-               .group = kSaveGroup},
     CommandRow{
         .id = LineEndCrLf, .caption = u"CRLF(&W)", .run = BreakWith<CrLf>, .checkable = true, .group = kLineEndGroup},
     CommandRow{.id = LineEndLf, .caption = u"LF(&U)", .run = BreakWith<Lf>, .checkable = true, .group = kLineEndGroup},
@@ -151,20 +134,6 @@ const std::array kCommands{
     CommandRow{.id = u"起動時に表示されるファイル", .caption = u"起動時に表示されるファイル(&S)...", .run = ShowStartupFileDialog},
     CommandRow{.id = u"設定フォント", .caption = u"フォントの設定(&F)...", .run = ChooseEditorFont},
     CommandRow{.id = u"背景色", .caption = u"背景色の設定(&B)...", .run = ChooseEditorBackColor},
-    CommandRow{.id = NewCp932, .caption = u"Shift_JIS(&S)", .run = NewIn<Cp932>, .checkable = true,
-               .group = kNewEncodingGroup},
-    CommandRow{
-        .id = NewEucJp, .caption = u"EUC-JP(&E)", .run = NewIn<EucJp>, .checkable = true, .group = kNewEncodingGroup},
-    CommandRow{.id = NewIso2022Jp, .caption = u"ISO-2022-JP(&J)", .run = NewIn<Iso2022Jp>, .checkable = true,
-               .group = kNewEncodingGroup},
-    CommandRow{
-        .id = NewUtf8, .caption = u"UTF-8(&U)", .run = NewIn<Utf8>, .checkable = true, .group = kNewEncodingGroup},
-    CommandRow{.id = NewUtf8Bom, .caption = u"UTF-8 (BOM付き)(&B)", .run = NewIn<Utf8Bom>, .checkable = true,
-               .group = kNewEncodingGroup},
-    CommandRow{.id = NewUtf16Le, .caption = u"UTF-16LE (BOM付き)(&L)", .run = NewIn<Utf16LeBom>, .checkable = true,
-               .group = kNewEncodingGroup},
-    CommandRow{.id = NewUtf16Be, .caption = u"UTF-16BE (BOM付き)(&M)", .run = NewIn<Utf16BeBom>, .checkable = true,
-               .group = kNewEncodingGroup},
     CommandRow{.id = NewLineEndCrLf, .caption = u"CRLF(&W)", .run = NewBreakWith<CrLf>, .checkable = true,
                .group = kNewLineEndGroup},
     CommandRow{.id = NewLineEndLf, .caption = u"LF(&U)", .run = NewBreakWith<Lf>, .checkable = true,
@@ -181,6 +150,45 @@ const std::array kCommands{
                .icon = "ref"},
 };
 
+// The command of encoding row I in menu M.
+template <EncodingMenu M, size_t I>
+constexpr CommandRow EncodingCommand()
+{
+    constexpr EncodingItems items = kEncodingItems[I];
+    if constexpr (M == EncodingMenu::Reopen)
+        return CommandRow{.id = items.reopen, .caption = items.reopenCaption, .run = ReopenIn<items.encoding>};
+    else if constexpr (M == EncodingMenu::Save)
+        return CommandRow{.id = items.save, .caption = items.caption, .run = SaveIn<items.encoding>,
+                          .checkable = true, .group = kSaveGroup};
+    else
+        return CommandRow{.id = items.newDocument, .caption = items.caption, .run = NewIn<items.encoding>,
+                          .checkable = true, .group = kNewEncodingGroup};
+}
+
+template <EncodingMenu M, size_t... I>
+constexpr std::array<CommandRow, sizeof...(I)> EncodingCommands(std::index_sequence<I...>)
+{
+    return {EncodingCommand<M, I>()...};
+}
+
+constexpr auto kReopenCandidates =
+    EncodingCommands<EncodingMenu::Reopen>(std::make_index_sequence<kEncodingItems.size()>());
+constexpr size_t kReopenCount =
+    size_t(std::ranges::count_if(kReopenCandidates, [](const CommandRow& row) { return row.id != nullptr; }));
+
+// The table: the commands above, then those of the encoding items.
+constexpr auto kTable = [] {
+    constexpr auto save = EncodingCommands<EncodingMenu::Save>(std::make_index_sequence<kEncodingItems.size()>());
+    constexpr auto newDocument =
+        EncodingCommands<EncodingMenu::NewDocument>(std::make_index_sequence<kEncodingItems.size()>());
+    std::array<CommandRow, kCommands.size() + kReopenCount + save.size() + newDocument.size()> rows{};
+    auto to = std::ranges::copy(kCommands, rows.begin()).out;
+    to = std::ranges::copy_if(kReopenCandidates, to, [](const CommandRow& row) { return row.id != nullptr; }).out;
+    to = std::ranges::copy(save, to).out;
+    std::ranges::copy(newDocument, to);
+    return rows;
+}();
+
 }  // namespace
 
-std::span<const CommandRow> CommandTable() { return kCommands; }
+std::span<const CommandRow> CommandTable() { return kTable; }

@@ -104,7 +104,7 @@ bool WriteDocument(Editor& editor, const QString& path)
     const QString& text = document.text;
     TextEncoding encoding = state.DocumentEncoding;
     EncodedDocument encoded = EncodeDocument(document, encoding, &state.DocumentEscapes());
-    if (!encoded.ok()) {
+    if (!encoded.Ok()) {
         const qsizetype at = encoded.unencodableAt;
         const QString question =
             QStringLiteral("%1 行目の「%2」は %3 では保存できません。\r\nUTF-8 で保存しますか？")
@@ -115,7 +115,7 @@ bool WriteDocument(Editor& editor, const QString& path)
             return false;
         encoding = TextEncoding::Utf8;
         encoded = EncodeDocument(document, encoding, &state.DocumentEscapes());
-        if (!encoded.ok()) {
+        if (!encoded.Ok()) {
             editor.platform.MessageBox(
                 QStringLiteral("ファイルを保存できませんでした。\r\n%1\r\n%2 行目に保存できない文字があります。")
                     .arg(ShownPath(path))

@@ -1,20 +1,13 @@
 #include "shell/document_format.h"
 
 #include "document/encoding_detection.h"
+#include "document/encoding_table.h"
 #include "editor/editor.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
 #include "shell/status_bar.h"
 
-#include <array>
-
 namespace {
-
-// The encodings a document can be saved in, in menu order.
-constexpr std::array kEncodings{
-    TextEncoding::Cp932,   TextEncoding::EucJp,      TextEncoding::Iso2022Jp,  TextEncoding::Utf8,
-    TextEncoding::Utf8Bom, TextEncoding::Utf16LeBom, TextEncoding::Utf16BeBom,
-};
 
 const QString kDeclarationTitle = QStringLiteral("文字コードの確認");
 
@@ -88,9 +81,9 @@ void ChooseNewLineEnd(Editor& editor, LineEnd lineEnd)
 
 std::optional<TextEncoding> EncodingFromName(QStringView name)
 {
-    for (const TextEncoding encoding : kEncodings)
-        if (EncodingName(encoding) == name)
-            return encoding;
+    for (const EncodingRow& row : kEncodingTable)
+        if (name == QStringView(row.label))
+            return row.encoding;
     return std::nullopt;
 }
 
@@ -118,7 +111,7 @@ void LoadDocumentFormatSettings(Editor& editor)
 DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEncoding encoding)
 {
     const DeclaredCharset declared = FindDeclaredCharset(text);
-    if (!declared.found() || CharsetNameMatches(declared.name, encoding))
+    if (!declared.Found() || CharsetNameMatches(declared.name, encoding))
         return DeclarationCheck::Unchanged;
     const QString label = EncodingName(encoding);
     const QString question =

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "document/document_codec.h"
+
+#include <array>
+
 // The ids of the commands (the object names of their menu items and
 // actions) that other code finds by name.
 namespace menu_items {
@@ -10,28 +14,8 @@ inline constexpr char16_t Toolbar[] = u"ツールバー";
 inline constexpr char16_t StatusBar[] = u"ステータスバー";
 inline constexpr char16_t Reopen[] = u"文字コードを指定して開き直す";
 inline constexpr char16_t ReopenDetected[] = u"開き直す自動判別";
-inline constexpr char16_t ReopenCp932[] = u"開き直すShift_JIS";
-inline constexpr char16_t ReopenEucJp[] = u"開き直すEUC-JP";
-inline constexpr char16_t ReopenIso2022Jp[] = u"開き直すISO-2022-JP";
-inline constexpr char16_t ReopenUtf8[] = u"開き直すUTF-8";
-inline constexpr char16_t ReopenUtf16Le[] = u"開き直すUTF-16LE";
-inline constexpr char16_t ReopenUtf16Be[] = u"開き直すUTF-16BE";
-inline constexpr char16_t SaveCp932[] = u"保存文字コードShift_JIS";
-inline constexpr char16_t SaveEucJp[] = u"保存文字コードEUC-JP";
-inline constexpr char16_t SaveIso2022Jp[] = u"保存文字コードISO-2022-JP";
-inline constexpr char16_t SaveUtf8[] = u"保存文字コードUTF-8";
-inline constexpr char16_t SaveUtf8Bom[] = u"保存文字コードUTF-8BOM付き";
-inline constexpr char16_t SaveUtf16Le[] = u"保存文字コードUTF-16LEBOM付き";
-inline constexpr char16_t SaveUtf16Be[] = u"保存文字コードUTF-16BEBOM付き";
 inline constexpr char16_t LineEndCrLf[] = u"改行コードCRLF";
 inline constexpr char16_t LineEndLf[] = u"改行コードLF";
-inline constexpr char16_t NewCp932[] = u"新規文字コードShift_JIS";
-inline constexpr char16_t NewEucJp[] = u"新規文字コードEUC-JP";
-inline constexpr char16_t NewIso2022Jp[] = u"新規文字コードISO-2022-JP";
-inline constexpr char16_t NewUtf8[] = u"新規文字コードUTF-8";
-inline constexpr char16_t NewUtf8Bom[] = u"新規文字コードUTF-8BOM付き";
-inline constexpr char16_t NewUtf16Le[] = u"新規文字コードUTF-16LEBOM付き";
-inline constexpr char16_t NewUtf16Be[] = u"新規文字コードUTF-16BEBOM付き";
 inline constexpr char16_t NewLineEndCrLf[] = u"新規改行コードCRLF";
 inline constexpr char16_t NewLineEndLf[] = u"新規改行コードLF";
 inline constexpr char16_t Highlight[] = u"色分け表示";
@@ -40,4 +24,47 @@ inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
 inline constexpr char16_t CaretInside[] = u"空のタグの間にカーソルを置く";
 inline constexpr char16_t CheckPanel[] = u"チェック結果";
 inline constexpr char16_t CheckOnSave[] = u"保存時に文法チェック";
+// The menus that list the encodings.
+enum class EncodingMenu { Reopen, Save, NewDocument };
+
+// An encoding's items in those menus: their ids and captions. The command
+// table makes their commands and the menu tree places them from this list.
+struct EncodingItems {
+    TextEncoding encoding;
+    const char16_t* reopen;  // under 文字コードを指定して開き直す; nullptr for none
+    const char16_t* reopenCaption;
+    const char16_t* save;         // under 保存する文字コード
+    const char16_t* newDocument;  // under 新しい文書の形式
+    const char16_t* caption;      // of the save and new-document items
+
+    constexpr const char16_t* Id(EncodingMenu menu) const
+    {
+        switch (menu) {
+        case EncodingMenu::Reopen: return reopen;
+        case EncodingMenu::Save: return save;
+        case EncodingMenu::NewDocument: return newDocument;
+        }
+        return nullptr;
+    }
+};
+
+// One row per encoding, in menu order. Reading in UTF-8 keeps a file's mark,
+// so UTF-8 with its mark has no reopen item of its own.
+inline constexpr std::array kEncodingItems{
+    EncodingItems{TextEncoding::Cp932, u"開き直すShift_JIS", u"Shift_JIS(&S)", u"保存文字コードShift_JIS",
+                  u"新規文字コードShift_JIS", u"Shift_JIS(&S)"},
+    EncodingItems{TextEncoding::EucJp, u"開き直すEUC-JP", u"EUC-JP(&E)", u"保存文字コードEUC-JP",
+                  u"新規文字コードEUC-JP", u"EUC-JP(&E)"},
+    EncodingItems{TextEncoding::Iso2022Jp, u"開き直すISO-2022-JP", u"ISO-2022-JP(&J)",
+                  u"保存文字コードISO-2022-JP", u"新規文字コードISO-2022-JP", u"ISO-2022-JP(&J)"},
+    EncodingItems{TextEncoding::Utf8, u"開き直すUTF-8", u"UTF-8(&U)", u"保存文字コードUTF-8", u"新規文字コードUTF-8",
+                  u"UTF-8(&U)"},
+    EncodingItems{TextEncoding::Utf8Bom, nullptr, nullptr, u"保存文字コードUTF-8BOM付き", u"新規文字コードUTF-8BOM付き",
+                  u"UTF-8 (BOM付き)(&B)"},
+    EncodingItems{TextEncoding::Utf16LeBom, u"開き直すUTF-16LE", u"UTF-16LE(&L)", u"保存文字コードUTF-16LEBOM付き",
+                  u"新規文字コードUTF-16LEBOM付き", u"UTF-16LE (BOM付き)(&L)"},
+    EncodingItems{TextEncoding::Utf16BeBom, u"開き直すUTF-16BE", u"UTF-16BE(&B)", u"保存文字コードUTF-16BEBOM付き",
+                  u"新規文字コードUTF-16BEBOM付き", u"UTF-16BE (BOM付き)(&M)"},
+};
+
 }  // namespace menu_items

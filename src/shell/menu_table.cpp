@@ -1,5 +1,6 @@
 #include "shell/menu_table.h"
 
+
 #include <array>
 
 namespace {
@@ -19,20 +20,9 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"保存"},
     MenuRow{2, kMenu, Reopen, u"文字コードを指定して開き直す(&R)"},
     MenuRow{3, kItem, ReopenDetected},
-    MenuRow{3, kItem, ReopenCp932},
-    MenuRow{3, kItem, ReopenEucJp},
-    MenuRow{3, kItem, ReopenIso2022Jp},
-    MenuRow{3, kItem, ReopenUtf8},
-    MenuRow{3, kItem, ReopenUtf16Le},
-    MenuRow{3, kItem, ReopenUtf16Be},
+    MenuRow{3, MenuKind::ReopenEncodings, u""},
     MenuRow{2, kMenu, kSaveGroup, u"保存する文字コード(&C)"},
-    MenuRow{3, kItem, SaveCp932},
-    MenuRow{3, kItem, SaveEucJp},
-    MenuRow{3, kItem, SaveIso2022Jp},
-    MenuRow{3, kItem, SaveUtf8},
-    MenuRow{3, kItem, SaveUtf8Bom},
-    MenuRow{3, kItem, SaveUtf16Le},
-    MenuRow{3, kItem, SaveUtf16Be},
+    MenuRow{3, MenuKind::SaveEncodings, u""},
     MenuRow{2, kMenu, kLineEndGroup, u"改行コード(&L)"},
     MenuRow{3, kItem, LineEndCrLf},
     MenuRow{3, kItem, LineEndLf},
@@ -131,13 +121,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"設定フォント"},
     MenuRow{2, kItem, u"背景色"},
     MenuRow{2, kMenu, u"新しい文書の形式", u"新しい文書の形式(&N)"},
-    MenuRow{3, kItem, NewCp932},
-    MenuRow{3, kItem, NewEucJp},
-    MenuRow{3, kItem, NewIso2022Jp},
-    MenuRow{3, kItem, NewUtf8},
-    MenuRow{3, kItem, NewUtf8Bom},
-    MenuRow{3, kItem, NewUtf16Le},
-    MenuRow{3, kItem, NewUtf16Be},
+    MenuRow{3, MenuKind::NewDocumentEncodings, u""},
     MenuRow{3, kSeparator, u"新しい文書の形式区切り"},
     MenuRow{3, kItem, NewLineEndCrLf},
     MenuRow{3, kItem, NewLineEndLf},

@@ -6,8 +6,9 @@
 
 // The main window's menu tree as data, in menu order. Level 1 rows sit on the
 // menu bar; a row's parent is the nearest earlier menu row one level up. An
-// item places the action of the command whose id is its name.
-enum class MenuKind { Menu, Item, Separator };
+// item places the action of the command whose id is its name; an encodings
+// row places the items of its menu in kEncodingItems (menu_items.h), in order.
+enum class MenuKind { Menu, Item, Separator, ReopenEncodings, SaveEncodings, NewDocumentEncodings };
 
 struct MenuRow {
     int level;

@@ -18,31 +18,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <array>
 #include <vector>
 
 namespace {
 
 using namespace menu_items;
-
-struct EncodingItems {
-    TextEncoding encoding;
-    const char16_t* saveItem;
-    const char16_t* newItem;
-};
-
-constexpr std::array kEncodingItems{
-    EncodingItems{TextEncoding::Cp932, SaveCp932, NewCp932},
-    EncodingItems{TextEncoding::EucJp, SaveEucJp, NewEucJp},
-    EncodingItems{TextEncoding::Iso2022Jp, SaveIso2022Jp, NewIso2022Jp},
-    EncodingItems{TextEncoding::Utf8, SaveUtf8, NewUtf8},
-    EncodingItems{TextEncoding::Utf8Bom, SaveUtf8Bom, NewUtf8Bom},
-    EncodingItems{TextEncoding::Utf16LeBom, SaveUtf16Le, NewUtf16Le},
-    EncodingItems{TextEncoding::Utf16BeBom, SaveUtf16Be, NewUtf16Be},
-};
-
-constexpr std::array kReopenItems{Reopen,          ReopenDetected, ReopenCp932,   ReopenEucJp,
-                                  ReopenIso2022Jp, ReopenUtf8,     ReopenUtf16Le, ReopenUtf16Be};
 
 QAction& ActionOf(const ActionRegistry& registry, const char16_t* id)
 {
@@ -50,6 +30,13 @@ QAction& ActionOf(const ActionRegistry& registry, const char16_t* id)
     if (!action)
         qFatal("No command has the id %s", qUtf8Printable(QString::fromUtf16(id)));
     return *action;
+}
+
+void PlaceEncodingItems(QMenu& menu, const ActionRegistry& registry, EncodingMenu which)
+{
+    for (const EncodingItems& items : kEncodingItems)
+        if (const char16_t* id = items.Id(which))
+            menu.addAction(&ActionOf(registry, id));
 }
 
 void PlaceMenus(QMenuBar& bar, const ActionRegistry& registry)
@@ -72,6 +59,11 @@ void PlaceMenus(QMenuBar& bar, const ActionRegistry& registry)
         }
         case MenuKind::Separator: parent->addSeparator()->setObjectName(name); break;
         case MenuKind::Item: parent->addAction(&ActionOf(registry, row.name)); break;
+        case MenuKind::ReopenEncodings: PlaceEncodingItems(*parent, registry, EncodingMenu::Reopen); break;
+        case MenuKind::SaveEncodings: PlaceEncodingItems(*parent, registry, EncodingMenu::Save); break;
+        case MenuKind::NewDocumentEncodings:
+            PlaceEncodingItems(*parent, registry, EncodingMenu::NewDocument);
+            break;
         }
     }
 }
@@ -107,14 +99,18 @@ void BindDocument(Editor& editor, MainWindow& window, const ActionRegistry& regi
 
     // Reading the file again needs a file.
     Bind(&state, &SharedState::SavedPathChanged, &window, [&state, &window] {
-        for (const char16_t* item : kReopenItems)
-            window.MenuAction(QString::fromUtf16(item))->setEnabled(!state.SavedPath().isEmpty());
+        const bool hasFile = !state.SavedPath().isEmpty();
+        for (const char16_t* item : {Reopen, ReopenDetected})
+            window.MenuAction(QString::fromUtf16(item))->setEnabled(hasFile);
+        for (const EncodingItems& items : kEncodingItems)
+            if (items.reopen)
+                window.MenuAction(QString::fromUtf16(items.reopen))->setEnabled(hasFile);
     });
 
     const auto showFormat = [&state, &status, &registry] {
         status.ShowFormat(state.DocumentEncoding, state.DocumentLineEnd);
         for (const EncodingItems& items : kEncodingItems)
-            ActionOf(registry, items.saveItem).setChecked(state.DocumentEncoding == items.encoding);
+            ActionOf(registry, items.save).setChecked(state.DocumentEncoding == items.encoding);
         ActionOf(registry, LineEndCrLf).setChecked(state.DocumentLineEnd == LineEnd::CrLf);
         ActionOf(registry, LineEndLf).setChecked(state.DocumentLineEnd == LineEnd::Lf);
     };
@@ -123,7 +119,7 @@ void BindDocument(Editor& editor, MainWindow& window, const ActionRegistry& regi
 
     Bind(&state, &SharedState::NewEncodingChanged, &window, [&state, &registry] {
         for (const EncodingItems& items : kEncodingItems)
-            ActionOf(registry, items.newItem).setChecked(state.NewEncoding == items.encoding);
+            ActionOf(registry, items.newDocument).setChecked(state.NewEncoding == items.encoding);
     });
     Bind(&state, &SharedState::NewLineEndChanged, &window, [&state, &registry] {
         ActionOf(registry, NewLineEndCrLf).setChecked(state.NewLineEnd == LineEnd::CrLf);

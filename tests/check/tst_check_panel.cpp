@@ -120,7 +120,7 @@ private slots:
         }
         page.replace(u'\n', lineEnd);
         const EncodedDocument bytes = EncodeDocument(page, TextEncoding(encoding));
-        QVERIFY(bytes.ok());
+        QVERIFY(bytes.Ok());
         const QString path = dir_->filePath(QStringLiteral("page.htm"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

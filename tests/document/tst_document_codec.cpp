@@ -400,7 +400,7 @@ void TestDocumentCodec::writing()
     QFETCH(bool, readsBack);
 
     const EncodedDocument encoded = EncodeDocument(text, encoding);
-    QVERIFY(encoded.ok());
+    QVERIFY(encoded.Ok());
     QCOMPARE(encoded.bytes, bytes);
     if (readsBack)
         QCOMPARE(shown(DecodeDocument(encoded.bytes)), text);
@@ -494,7 +494,7 @@ void TestDocumentCodec::realFiles()
     Iso2022JpEscapes escapes;
     DecodeIso2022Jp(file, &escapes);
     const EncodedDocument saved = EncodeDocument(doc, doc.encoding, &escapes);
-    QVERIFY(saved.ok());
+    QVERIFY(saved.Ok());
     QCOMPARE(saved.bytes, expected);
 }
 
@@ -513,11 +513,11 @@ void TestDocumentCodec::randomFilesSaveAsTheyWereRead()
         const QByteArray expected = savedBytes(file);
         // Escapes that change nothing (one right after another, or switching
         // to the set already in use) cannot be kept; the text must be.
-        if (saved.ok() && saved.bytes != expected && doc.encoding == TextEncoding::Iso2022Jp
+        if (saved.Ok() && saved.bytes != expected && doc.encoding == TextEncoding::Iso2022Jp
             && !hasOnlyNeededEscapes(file)
             && DecodeDocument(saved.bytes, TextEncoding::Iso2022Jp).text == doc.text)
             continue;
-        if (!saved.ok() || saved.bytes != expected) {
+        if (!saved.Ok() || saved.bytes != expected) {
             QFAIL(qPrintable(QStringLiteral("round %1, read as %2: %3\nsaved %4")
                                  .arg(round)
                                  .arg(EncodingName(doc.encoding), QString::fromLatin1(file.toHex(' ')),
@@ -555,7 +555,7 @@ void TestDocumentCodec::randomUtf16FilesSaveAsTheyWereRead()
         const DecodedDocument doc = DecodeDocument(file);
         QCOMPARE(doc.encoding, bigEndian ? TextEncoding::Utf16BeBom : TextEncoding::Utf16LeBom);
         const EncodedDocument saved = EncodeDocument(doc, doc.encoding);
-        QVERIFY2(saved.ok(), file.toHex(' '));
+        QVERIFY2(saved.Ok(), file.toHex(' '));
         QCOMPARE(saved.bytes, savedUtf16Bytes(file, bigEndian));
     }
 }
@@ -607,14 +607,14 @@ void TestDocumentCodec::unencodable()
     QFETCH(qsizetype, position);
 
     const EncodedDocument encoded = EncodeDocument(text, encoding);
-    QVERIFY(!encoded.ok());
+    QVERIFY(!encoded.Ok());
     QCOMPARE(encoded.unencodableAt, position);
     QVERIFY(encoded.bytes.isEmpty());
 
     // What is a real character can be saved in UTF-8 instead.
     const QChar c = text[position];
     if (!c.isSurrogate() || (c.isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate()))
-        QVERIFY(EncodeDocument(text, TextEncoding::Utf8).ok());
+        QVERIFY(EncodeDocument(text, TextEncoding::Utf8).Ok());
 }
 
 void TestDocumentCodec::utf16BytesThatCannotBeHeld_data()
@@ -684,7 +684,7 @@ void TestDocumentCodec::jisFormsAreWrittenAsTheirJisCodes()
     QFETCH(QString, readsBackAs);
 
     const EncodedDocument encoded = EncodeDocument(u"a"_qs + typed + u"日"_qs, encoding);
-    QVERIFY(encoded.ok());
+    QVERIFY(encoded.Ok());
     QCOMPARE(encoded.bytes, bytes);
     QCOMPARE(DecodeDocument(bytes, encoding).text, u"a"_qs + readsBackAs + u"日"_qs);
 }

@@ -56,8 +56,8 @@ void TestEncodingDetection::declaredCharset()
 
     const DeclaredCharset found = FindDeclaredCharset(QStringView(page));
     QCOMPARE(found.name, name);
-    QCOMPARE(found.found(), !name.isEmpty());
-    if (found.found())
+    QCOMPARE(found.Found(), !name.isEmpty());
+    if (found.Found())
         QCOMPARE(found.position, page.lastIndexOf(name));
     // The bytes of an ASCII page give the same answer, by byte offset.
     const DeclaredCharset inBytes = FindDeclaredCharset(QByteArrayView(page.toLatin1()));

@@ -29,7 +29,7 @@ namespace {
 QByteArray Encoded(const QString& text, TextEncoding encoding)
 {
     const EncodedDocument encoded = EncodeDocument(text, encoding);
-    if (!encoded.ok())
+    if (!encoded.Ok())
         qFatal("fixture text not encodable");
     return encoded.bytes;
 }
