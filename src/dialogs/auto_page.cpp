@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
+#include "tags/tag_case.h"
 
 namespace {
 
@@ -32,11 +33,12 @@ void InsertTitle(Editor& editor)
 
     if (editor.state.AutoCreating != 1) {
         if (!title.isEmpty())
-            InsertAtCaret(editor, QStringLiteral("<TITLE>") + title + QStringLiteral("</TITLE>\r\n"));
+            InsertAtCaret(editor, QStringLiteral("<TITLE>") + UserText(title) + QStringLiteral("</TITLE>\r\n"));
         return;
     }
     if (!title.isEmpty())
-        InsertAtCaret(editor, QStringLiteral("<HEAD>\r\n<TITLE>") + title + QStringLiteral("</TITLE>\r\n</HEAD>\r\n"));
+        InsertAtCaret(editor, QStringLiteral("<HEAD>\r\n<TITLE>") + UserText(title)
+                                  + QStringLiteral("</TITLE>\r\n</HEAD>\r\n"));
     // The palette stays hidden until the body colours dialog closes.
     palette.KeepHidden();
     OpenBodyColorDialog(editor);
@@ -52,10 +54,12 @@ void AutoCreatePage(Editor& editor)
 
     // The former document gives way to the start of the page in one step, so
     // Undo brings it back; the caret ends after the start, as an insertion
-    // would leave it.
+    // would leave it. The start takes the case of the former document's tags,
+    // and the rest of the page follows it.
+    const QString start = TagsInPageCase(editor, kPageStart);
     TextArea& text1 = editor.Text1();
-    text1.ReplaceAllText(kPageStart);
-    text1.SetSelStart(kPageStart.size());
+    text1.ReplaceAllText(start);
+    text1.SetSelStart(DocumentLength(editor, start));
     text1.SetFocus();
     editor.state.AutoCreating = 1;
     InsertTitle(editor);
@@ -69,7 +73,7 @@ void TakeBodyTag(Editor& editor, const QString& bodyTag)
     }
     // The body tag and the rest of the automatic page, with the heading as
     // `InputText` stands now, at the caret: one insertion, one undo step.
-    InsertAtCaret(editor, bodyTag + AutoPageHeading(editor.state.InputText) + AutoPageEnding());
+    InsertAtCaret(editor, bodyTag + AutoPageHeading(UserText(editor.state.InputText)) + AutoPageEnding());
     editor.state.AutoCreating = 0;
 }
 

@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "tags/insertion.h"
 
+#include "tags/tag_case.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -72,8 +73,9 @@ void BgmDialog::Command3_Click()
     editor_.state.InputText = Text1->text();
     // Endless play ignores the count box.
     const QString loop = Check1->isChecked() ? QStringLiteral(" LOOP=INFINITE>")
-                                             : QStringLiteral(" LOOP=") + Text2->text() + QStringLiteral(">");
-    InsertAtCaret(editor_, QStringLiteral("<BGSOUND SRC=\"") + editor_.state.InputText + QStringLiteral("\"") + loop);
+                                             : QStringLiteral(" LOOP=") + UserText(Text2->text()) + QStringLiteral(">");
+    InsertAtCaret(editor_,
+                  QStringLiteral("<BGSOUND SRC=\"") + UserText(editor_.state.InputText) + QStringLiteral("\"") + loop);
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 
+#include "tags/tag_case.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -186,11 +187,14 @@ void BodyColorDialog::Check1_Click()
 QString BodyColorDialog::BodyTag() const
 {
     // Either the background picture or the background colour, never both.
-    const QString background = Check1->isChecked() ? QStringLiteral("BACKGROUND=\"") + Text6->text()
-                                                   : QStringLiteral("BGCOLOR=\"") + Text1->text();
-    return QStringLiteral("<BODY ") + background + QStringLiteral("\" TEXT=\"") + Text2->text()
-           + QStringLiteral("\" LINK=\"") + Text3->text() + QStringLiteral("\" ALINK=\"") + Text4->text()
-           + QStringLiteral("\" VLINK=\"") + Text5->text() + QStringLiteral("\">\r\n");
+    // The values are the user's (UserText): the tag takes the page's case
+    // when it is inserted.
+    const QString background = Check1->isChecked() ? QStringLiteral("BACKGROUND=\"") + UserText(Text6->text())
+                                                   : QStringLiteral("BGCOLOR=\"") + UserText(Text1->text());
+    return QStringLiteral("<BODY ") + background + QStringLiteral("\" TEXT=\"") + UserText(Text2->text())
+           + QStringLiteral("\" LINK=\"") + UserText(Text3->text()) + QStringLiteral("\" ALINK=\"")
+           + UserText(Text4->text()) + QStringLiteral("\" VLINK=\"") + UserText(Text5->text())
+           + QStringLiteral("\">\r\n");
 }
 
 void BodyColorDialog::Command7_Click()

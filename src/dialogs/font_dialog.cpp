@@ -5,6 +5,7 @@
 #include "editor/text_area.h"
 #include "tags/insertion.h"
 
+#include "tags/tag_case.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -90,8 +91,8 @@ void FontDialog::TakeColor(int slot, const QString& code) { SetColorField(slot, 
 void FontDialog::Command2_Click()
 {
     // Size unquoted, colour quoted; both always written.
-    const QString open = QStringLiteral("<FONT SIZE=") + Combo1->currentText() + QStringLiteral(" COLOR=\"")
-                         + Text2->text() + QStringLiteral("\">");
+    const QString open = QStringLiteral("<FONT SIZE=") + UserText(Combo1->currentText())
+                         + QStringLiteral(" COLOR=\"") + UserText(Text2->text()) + QStringLiteral("\">");
     WrapSelectionInPlace(editor_, open, QStringLiteral("</FONT>"));
     close();
 }

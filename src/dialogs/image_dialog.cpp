@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "tags/insertion.h"
 
+#include "tags/tag_case.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -38,7 +39,8 @@ void AddNumberRow(QGridLayout* grid, int row, const QString& caption, QLineEdit*
 
 QString Attribute(const char* name, const QString& value)
 {
-    return QStringLiteral(" ") + QLatin1StringView(name) + QStringLiteral("=\"") + value + QStringLiteral("\"");
+    return QStringLiteral(" ") + QLatin1StringView(name) + QStringLiteral("=\"") + UserText(value)
+           + QStringLiteral("\"");
 }
 
 }  // namespace
@@ -175,7 +177,7 @@ void ImageDialog::Command1_Click()
 
 QString ImageDialog::BuildTag(const QString& file) const
 {
-    QString tag = QStringLiteral("<IMG SRC=\"") + file + QStringLiteral("\"");
+    QString tag = QStringLiteral("<IMG SRC=\"") + UserText(file) + QStringLiteral("\"");
     if (!Text3->text().isEmpty())
         tag += Attribute("ALT", Text3->text());
     if (Check1[0]->isChecked())
@@ -190,7 +192,7 @@ QString ImageDialog::BuildTag(const QString& file) const
         tag += Attribute("HSPACE", Text5->text());
     }
     if (Check1[1]->isChecked())
-        tag += QStringLiteral(" ALIGN=") + Combo1->currentText();
+        tag += QStringLiteral(" ALIGN=") + UserText(Combo1->currentText());
     return tag + QStringLiteral("> ");
 }
 

@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
+#include "tags/tag_case.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -68,14 +69,14 @@ void LinkDialog::Command2_Click()
     editor_.state.InputText = Text1->text();
     const QString frame = Combo1->currentText().isEmpty()
                               ? QString()
-                              : QStringLiteral(" TARGET=\"") + Combo1->currentText() + QStringLiteral("\"");
-    const QString keyword = Text3->text().isEmpty() ? QString() : QStringLiteral("#") + Text3->text();
-    const QString open = QStringLiteral("<A HREF=\"") + editor_.state.InputText + keyword + QStringLiteral("\"")
-                         + frame + QStringLiteral(">");
+                              : QStringLiteral(" TARGET=\"") + UserText(Combo1->currentText()) + QStringLiteral("\"");
+    const QString keyword = Text3->text().isEmpty() ? QString() : QStringLiteral("#") + UserText(Text3->text());
+    const QString open = QStringLiteral("<A HREF=\"") + UserText(editor_.state.InputText) + keyword
+                         + QStringLiteral("\"") + frame + QStringLiteral(">");
     if (Text4->text().isEmpty())
         WrapSelection(editor_, open, QStringLiteral("</A>"));
     else
-        InsertAtCaret(editor_, open + Text4->text() + QStringLiteral("</A>"));
+        InsertAtCaret(editor_, open + UserText(Text4->text()) + QStringLiteral("</A>"));
     close();
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/browse_reference.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
+#include "tags/tag_case.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -80,9 +81,9 @@ void RefreshDialog::Command1_Click() { BrowseReference(editor_, kPageFilterTwoEn
 
 void RefreshDialog::Command3_Click()
 {
-    const QString file = Check1->isChecked() ? QStringLiteral(";URL=") + Text1->text() : QString();
-    editor_.Text1().SetSelText(QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"") + Text2->text() + file
-                               + QStringLiteral("\">"));
+    const QString file = Check1->isChecked() ? QStringLiteral(";URL=") + UserText(Text1->text()) : QString();
+    editor_.Text1().SetSelText(TagsInPageCase(editor_, QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"")
+                                                           + UserText(Text2->text()) + file + QStringLiteral("\">")));
     close();
 }
 

@@ -22,11 +22,14 @@ inline constexpr SettingKey ForeColor{"font", "ForeColor"};
 inline constexpr SettingKey StatusBar{"view", "StatusBar"};     // "1" shown, "0" hidden
 inline constexpr SettingKey NewEncoding{"new", "Encoding"};     // an encoding's label, e.g. "Shift_JIS"
 inline constexpr SettingKey NewLineEnd{"new", "LineEnd"};       // "CRLF" or "LF"
+inline constexpr SettingKey NewTemplate{"new", "Template"};     // "classic" or "html5"
 // What the text area shows and how it helps typing: "1" on, "0" off.
 inline constexpr SettingKey Highlight{"view", "Highlight"};
 inline constexpr SettingKey LineNumbers{"view", "LineNumbers"};
 inline constexpr SettingKey CloseTags{"edit", "CloseTags"};
 inline constexpr SettingKey CaretInside{"edit", "CaretInside"};
+// The case commands write tags in: "auto" (the page's), "upper" or "lower".
+inline constexpr SettingKey TagCase{"edit", "TagCase"};
 // The check results panel is open; every save runs the check.
 inline constexpr SettingKey CheckPanel{"view", "CheckPanel"};
 inline constexpr SettingKey CheckOnSave{"edit", "CheckOnSave"};

@@ -49,6 +49,14 @@ QDebug operator<<(QDebug debug, const Watched<Owner, T, Signal>& watched)
         return debug << watched();
 }
 
+// How commands write element and attribute names: in the case most of the
+// page's tag names use (upper case on a tie or an empty page), or always in
+// one case.
+enum class TagCase { Page, Upper, Lower };
+
+// What a new document starts with: the classic template or the HTML5 one.
+enum class TemplateKind { Classic, Html5 };
+
 // The editor's shared variables, alive for the whole run. The document's
 // facts and the view switches are watched: each has a changed signal, to
 // which the windows bind what they show. The rest is working data of the
@@ -67,6 +75,8 @@ signals:
     void DocumentEscapesChanged(const Iso2022JpEscapes& value);
     void NewEncodingChanged(TextEncoding value);
     void NewLineEndChanged(LineEnd value);
+    void NewTemplateChanged(TemplateKind value);
+    void TagCaseSettingChanged(TagCase value);
     void ToolboxOnChanged(bool value);
     void AutoHideOnChanged(bool value);
     void HighlightOnChanged(bool value);
@@ -95,6 +105,9 @@ public:
     // The format of new documents (the user's preference).
     Field<TextEncoding, &SharedState::NewEncodingChanged> NewEncoding{this, TextEncoding::Cp932};
     Field<LineEnd, &SharedState::NewLineEndChanged> NewLineEnd{this, LineEnd::CrLf};
+    Field<TemplateKind, &SharedState::NewTemplateChanged> NewTemplate{this, TemplateKind::Classic};
+    // The case commands write tags in (TagsInPageCase).
+    Field<TagCase, &SharedState::TagCaseSettingChanged> TagCaseSetting{this, TagCase::Page};
 
     // The view switches.
     Field<bool, &SharedState::ToolboxOnChanged> ToolboxOn{this};    // the palette is switched on

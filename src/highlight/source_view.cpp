@@ -79,7 +79,7 @@ void SourceView::CompleteEndTag()
     if (!name)
         return;
     cursor.beginEditBlock();
-    cursor.insertText(*name + QLatin1Char('>'));
+    cursor.insertText((endTagName_ ? endTagName_(*name) : *name) + QLatin1Char('>'));
     cursor.endEditBlock();
     text_.setTextCursor(cursor);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class Highlighter;
@@ -26,6 +27,9 @@ public:
     bool LineNumbers() const { return lineNumbers_; }
     void SetCloseTags(bool on) { closeTags_ = on; }
     bool CloseTags() const { return closeTags_; }
+    // How a completed end tag's name is written (as the tag commands write
+    // names); unset, as its start tag has it.
+    void SetEndTagName(std::function<QString(const QString&)> spell) { endTagName_ = std::move(spell); }
 
     Highlighter& Colours() const { return *highlighter_; }
     LineNumberGutter& Gutter() const { return *gutter_; }
@@ -47,6 +51,7 @@ private:
     TypingLineCache* lineCache_;
     bool lineNumbers_ = false;
     bool closeTags_ = false;
+    std::function<QString(const QString&)> endTagName_;
     bool sending_ = false;  // the "/" key is on its way to the text area
     QTimer matchTimer_;
 };

@@ -18,7 +18,9 @@
 #include "shell/edit_commands.h"
 #include "shell/editor_preferences.h"
 #include "shell/help.h"
+#include "shell/new_template.h"
 #include "shell/print_preview.h"
+#include "shell/tag_case_setting.h"
 #include "shell/toggle_toolbar.h"
 #include "shell/view_switches.h"
 #include "tags/fixed_tags.h"
@@ -38,6 +40,8 @@ constexpr const char16_t* kSaveGroup = u"保存する文字コード";
 constexpr const char16_t* kLineEndGroup = u"改行コード";
 constexpr const char16_t* kNewEncodingGroup = u"新しい文書の文字コード";
 constexpr const char16_t* kNewLineEndGroup = u"新しい文書の改行コード";
+constexpr const char16_t* kNewTemplateGroup = u"新しい文書のひな形";
+constexpr const char16_t* kTagCaseGroup = u"タグの大文字・小文字";
 
 constexpr std::array kCommands{
     CommandRow{.id = u"新作", .caption = u"新規作成(&N)", .run = NewDocument, .shortcut = "Ctrl+N", .icon = "new",
@@ -138,8 +142,18 @@ constexpr std::array kCommands{
                .group = kNewLineEndGroup},
     CommandRow{.id = NewLineEndLf, .caption = u"LF(&U)", .run = NewBreakWith<Lf>, .checkable = true,
                .group = kNewLineEndGroup},
+    CommandRow{.id = ClassicTemplate, .caption = u"従来のひな形(&O)", .run = NewTemplateWith<TemplateKind::Classic>,
+               .checkable = true, .group = kNewTemplateGroup},
+    CommandRow{.id = Html5Template, .caption = u"HTML5 のひな形(&5)", .run = NewTemplateWith<TemplateKind::Html5>,
+               .checkable = true, .group = kNewTemplateGroup},
     CommandRow{.id = u"終了タグを自動で閉じる", .caption = u"終了タグを自動で閉じる(&E)", .run = ToggleCloseTags, .checkable = true},
     CommandRow{.id = u"空のタグの間にカーソルを置く", .caption = u"空のタグの間にカーソルを置く(&I)", .run = ToggleCaretInside, .checkable = true},
+    CommandRow{.id = TagCasePage, .caption = u"ページに合わせる(&A)", .run = TagCaseWith<TagCase::Page>,
+               .checkable = true, .group = kTagCaseGroup},
+    CommandRow{.id = TagCaseUpper, .caption = u"大文字(&U)", .run = TagCaseWith<TagCase::Upper>, .checkable = true,
+               .group = kTagCaseGroup},
+    CommandRow{.id = TagCaseLower, .caption = u"小文字(&L)", .run = TagCaseWith<TagCase::Lower>, .checkable = true,
+               .group = kTagCaseGroup},
     CommandRow{.id = u"保存時に文法チェック", .caption = u"保存時に文法チェック(&V)", .run = ToggleCheckOnSave, .checkable = true},
     CommandRow{
         .id = u"ぽむろヘルプ", .caption = u"ぽむろヘルプ(&H)", .run = ShowHelpFile, .shortcut = "F1", .icon = "help"},

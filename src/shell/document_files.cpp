@@ -15,6 +15,7 @@
 #include "editor/text_area.h"
 #include "shell/file_watch.h"
 #include "shell/journal_hooks.h"
+#include "shell/new_template.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -324,6 +325,7 @@ void NewDocument(Editor& editor)
     SettleJournal(editor);
     editor.Text1().SetText(QString());
     ForgetEncoding(editor);
+    PutNewTemplate(editor);
     state.Modified = false;
     state.SavedPath = QString();
     FileWatchOf(editor).Forget();

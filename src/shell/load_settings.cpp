@@ -9,6 +9,8 @@
 #include "editor/text_area.h"
 #include "shell/document_format.h"
 #include "check/check_panel.h"
+#include "shell/new_template.h"
+#include "shell/tag_case_setting.h"
 #include "shell/view_switches.h"
 
 namespace {
@@ -76,6 +78,8 @@ void LoadSettings(Editor& editor)
 
     LoadDocumentFormatSettings(editor);
     LoadSwitches(editor);
+    LoadTagCaseSetting(editor);
+    LoadNewTemplateSetting(editor);
     // The check results panel opens as it was left.
     if (CheckPanel* panel = editor.checkPanel) {
         if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))

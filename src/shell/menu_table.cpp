@@ -1,5 +1,7 @@
 #include "shell/menu_table.h"
 
+#include "shell/new_template.h"
+#include "shell/tag_case_setting.h"
 
 #include <array>
 
@@ -125,9 +127,16 @@ const std::array kMenuRows{
     MenuRow{3, kSeparator, u"新しい文書の形式区切り"},
     MenuRow{3, kItem, NewLineEndCrLf},
     MenuRow{3, kItem, NewLineEndLf},
+    MenuRow{3, kSeparator, u"新しい文書の形式区切り2"},
+    MenuRow{3, kItem, ClassicTemplate},
+    MenuRow{3, kItem, Html5Template},
     MenuRow{2, kSeparator, u"d2"},
     MenuRow{2, kItem, u"終了タグを自動で閉じる"},
     MenuRow{2, kItem, u"空のタグの間にカーソルを置く"},
+    MenuRow{2, kMenu, TagCaseMenu, u"タグの大文字・小文字(&T)"},
+    MenuRow{3, kItem, TagCasePage},
+    MenuRow{3, kItem, TagCaseUpper},
+    MenuRow{3, kItem, TagCaseLower},
     MenuRow{2, kSeparator, u"けんさ2"},
     MenuRow{2, kItem, u"保存時に文法チェック"},
     MenuRow{1, kMenu, u"ヘルプ", u"ヘルプ(&H)"},

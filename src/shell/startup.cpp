@@ -7,6 +7,7 @@
 #include "editor/editor.h"
 #include "shell/load_settings.h"
 #include "shell/main_window.h"
+#include "shell/new_template.h"
 #include "editor/settings_keys.h"
 
 #include <QStringList>
@@ -22,6 +23,7 @@ QString CommandLineText(int argc, char** argv)
 void RunStartupSequence(Editor& editor, const QString& commandLine)
 {
     SharedState& state = editor.state;
+    bool fresh = false;  // no document comes: the window's template stays
     // A document an earlier run left unsaved comes back first; a file named
     // on the command line keeps this window for itself.
     if (RecoverJournals(editor, *JournalOf(editor), commandLine.isEmpty())) {
@@ -37,10 +39,16 @@ void RunStartupSequence(Editor& editor, const QString& commandLine)
         if (!state.StartupFile.isEmpty()) {
             state.CurrentFile = AbsolutePath(state.StartupFile);
             StartReadingDocument(editor);
+        } else {
+            fresh = true;
         }
     }
     editor.MainForm().ApplyLayoutRule();
     LoadSettings(editor);
+    if (fresh) {
+        PutNewTemplate(editor);
+        state.Modified = false;
+    }
     state.ToolboxOn = true;
     state.FindDirection = 1;
 }

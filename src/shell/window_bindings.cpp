@@ -11,6 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/status_bar.h"
+#include "shell/tag_case_setting.h"
 
 #include <QAction>
 #include <QMenu>
@@ -182,6 +183,7 @@ void BindMainWindow(Editor& editor, MainWindow& window)
 
     BindDocument(editor, window, *registry);
     BindViewSwitches(editor, window, *registry);
+    BindTagCaseAndTemplate(editor, window, *registry);
 
     QObject::connect(&window.Text1(), &TextArea::filesDropped, &window,
                      [&editor](const QStringList& paths) { DropFiles(editor, paths); });

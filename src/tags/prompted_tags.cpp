@@ -3,6 +3,7 @@
 #include "editor/palette_guard.h"
 #include "editor/text_area.h"
 #include "tags/insertion.h"
+#include "tags/tag_case.h"
 
 #include <algorithm>
 
@@ -70,25 +71,6 @@ const PromptedTag& PromptedTagOf(PromptedTagId id)
     Q_UNREACHABLE();
 }
 
-QString FillAnswers(QStringView pattern, std::span<const QString> answers)
-{
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'%' && i + 1 < pattern.size()) {
-            const int n = pattern[i + 1].unicode() - u'1';
-            if (n >= 0 && n < int(answers.size())) {
-                text += answers[n];
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
-
 void RunPromptedTag(Editor& editor, const PromptedTag& tag)
 {
     PaletteGuard palette(editor);
@@ -108,10 +90,12 @@ void RunPromptedTag(Editor& editor, const PromptedTag& tag)
     // Nothing is inserted only when every answer is empty.
     const bool aborted = std::ranges::all_of(answers, &QString::isEmpty);
     if (!aborted) {
-        const QString open = FillAnswers(tag.open, answers);
+        // The pattern takes the case before the answers go in.
+        const TagCase letterCase = WrittenTagCase(editor);
+        const QString open = FillAnswers(TagsInCase(tag.open, letterCase), answers);
         if (tag.wrap)
-            WrapSelection(editor, open, FillAnswers(tag.close, answers));
+            WrapAsWritten(editor, open, FillAnswers(TagsInCase(tag.close, letterCase), answers));
         else
-            InsertAtCaret(editor, open);
+            InsertAsWritten(editor, open);
     }
 }

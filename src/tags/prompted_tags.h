@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editor.h"
+#include "tags/insertion.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,7 +12,8 @@
 // prompts. Each hides the palette while it asks, stores its last answer in
 // `InputText`, and brings the palette back (`RestoreToolbox`, through a
 // PaletteGuard) on every path. The
-// answers go into the tag exactly as typed.
+// answers go into the tag exactly as typed; the tag's own names take the
+// page's case.
 enum class PromptedTagId {
     InsertHeading, InsertMailLink, InsertAnchorName, InsertCgiForm, InsertMailForm,
     InsertTextField, InsertPasswordField, InsertTextArea, InsertRadioButton,
@@ -34,9 +36,6 @@ struct PromptedTag {
 std::span<const PromptedTag> PromptedTags();
 const PromptedTag& PromptedTagOf(PromptedTagId id);
 void RunPromptedTag(Editor& editor, const PromptedTag& tag);
-// The pattern with %1 to %3 replaced by the answers; the answers themselves
-// are not searched for markers again.
-QString FillAnswers(QStringView pattern, std::span<const QString> answers);
 
 template <PromptedTagId Id>
 void RunPromptedTagCommand(Editor& editor) { RunPromptedTag(editor, PromptedTagOf(Id)); }
