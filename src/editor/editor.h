@@ -20,9 +20,11 @@ class FontDialog;
 class ImageDialog;
 class LinkDialog;
 class MainWindow;
+class MediaDialog;
 class PaletteWindow;
 class RefreshDialog;
 class ReplaceDialog;
+class RubyDialog;
 class StartupFileDialog;
 class TextArea;
 
@@ -57,6 +59,9 @@ public:
     QPointer<StartupFileDialog> form13;
     QPointer<BodyColorDialog> fcolor;
     QPointer<TableDialog> formTable;
+    QPointer<MediaDialog> formVideo;
+    QPointer<MediaDialog> formAudio;
+    QPointer<RubyDialog> formRuby;
     QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the

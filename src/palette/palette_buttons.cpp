@@ -83,6 +83,26 @@ const std::array kTable{
     kHidden,
 };
 
+const std::array kHtml5{
+    B{"header", u"HTML5ヘッダー", u"ヘッダー領域 (header)"},
+    B{"nav", u"HTML5ナビゲーション", u"ナビゲーション (nav)"},
+    B{"main", u"HTML5メイン", u"ページの主な内容 (main)"},
+    B{"section", u"HTML5セクション", u"セクション (section)"},
+    B{"article", u"HTML5記事", u"記事 (article)"},
+    B{"aside", u"HTML5補足", u"補足情報 (aside)"},
+    B{"footer", u"HTML5フッター", u"フッター領域 (footer)"},
+    B{"figure", u"HTML5図と説明", u"図と説明 (figure, figcaption)"},
+    B{"details", u"HTML5折りたたみ", u"折りたたみ (details, summary)"},
+    B{"strong", u"HTML5強い重要性", u"強い重要性 (strong)"},
+    B{"em", u"HTML5強調", u"強調 (em)"},
+    B{"mark", u"HTML5マーク", u"マーク (mark)"},
+    B{"small", u"HTML5注記", u"注記・細目 (small)"},
+    B{"time", u"HTML5日時", u"日時 (time)"},
+    B{"ruby", u"HTML5ルビ", u"ルビ (ruby)"},
+    B{"video", u"HTML5動画", u"動画 (video)"},
+    B{"audio", u"HTML5音声", u"音声 (audio)"},
+};
+
 const std::array kTabs{
     PaletteTabRow{u"ファイル", 0, kFile},
     PaletteTabRow{u"ページ", 1, kPage},
@@ -93,6 +113,7 @@ const std::array kTabs{
     PaletteTabRow{u"表", 8, kTable},
     PaletteTabRow{u"フレーム", 7, kFrame},
     PaletteTabRow{u"イメージ", 6, kImage},
+    PaletteTabRow{u"HTML5", 9, kHtml5},
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
+#include "dialogs/media_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/ruby_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "editor/palette_visibility.h"
 #include "search/find_dialog.h"
@@ -24,6 +26,7 @@
 #include "shell/toggle_toolbar.h"
 #include "shell/view_switches.h"
 #include "tags/fixed_tags.h"
+#include "tags/html5_tags.h"
 #include "tags/prompted_tags.h"
 
 #include "shell/menu_items.h"
@@ -124,6 +127,39 @@ constexpr std::array kCommands{
     CommandRow{.id = u"フレームに表示されるファイル", .caption = u"フレームに表示されるファイル(&F)", .run = InsertFrame, .icon = "src"},
     CommandRow{
         .id = u"基本ターゲット設定", .caption = u"基本ターゲット設定(&B)", .run = InsertBaseTarget, .icon = "kihon"},
+    CommandRow{.id = Html5Header, .caption = u"ヘッダー(&H)", .run = WrapHeader, .icon = "header",
+               .tooltip = u"ヘッダー領域 (header)"},
+    CommandRow{.id = Html5Nav, .caption = u"ナビゲーション(&N)", .run = WrapNav, .icon = "nav",
+               .tooltip = u"ナビゲーション (nav)"},
+    CommandRow{.id = Html5Main, .caption = u"メイン(&M)", .run = WrapMain, .icon = "main",
+               .tooltip = u"ページの主な内容 (main)"},
+    CommandRow{.id = Html5Section, .caption = u"セクション(&S)", .run = WrapSection, .icon = "section",
+               .tooltip = u"セクション (section)"},
+    CommandRow{.id = Html5Article, .caption = u"記事(&A)", .run = WrapArticle, .icon = "article",
+               .tooltip = u"記事 (article)"},
+    CommandRow{.id = Html5Aside, .caption = u"補足(&I)", .run = WrapAside, .icon = "aside",
+               .tooltip = u"補足情報 (aside)"},
+    CommandRow{.id = Html5Footer, .caption = u"フッター(&F)", .run = WrapFooter, .icon = "footer",
+               .tooltip = u"フッター領域 (footer)"},
+    CommandRow{.id = Html5Figure, .caption = u"図と説明(&G)", .run = WrapFigure, .icon = "figure",
+               .tooltip = u"図と説明 (figure, figcaption)"},
+    CommandRow{.id = Html5Details, .caption = u"折りたたみ(&D)", .run = WrapDetails, .icon = "details",
+               .tooltip = u"折りたたみ (details, summary)"},
+    CommandRow{.id = Html5Strong, .caption = u"強い重要性(&O)", .run = WrapStrong, .icon = "strong",
+               .tooltip = u"強い重要性 (strong)"},
+    CommandRow{.id = Html5Emphasis, .caption = u"強調(&E)", .run = WrapEmphasis, .icon = "em",
+               .tooltip = u"強調 (em)"},
+    CommandRow{.id = Html5Mark, .caption = u"マーク(&K)", .run = WrapMark, .icon = "mark",
+               .tooltip = u"マーク (mark)"},
+    CommandRow{.id = Html5Small, .caption = u"注記(&L)", .run = WrapSmall, .icon = "small",
+               .tooltip = u"注記・細目 (small)"},
+    CommandRow{.id = Html5Time, .caption = u"日時(&T)", .run = WrapTime, .icon = "time", .tooltip = u"日時 (time)"},
+    CommandRow{.id = Html5Ruby, .caption = u"ルビ(&R)...", .run = ShowRubyDialog, .icon = "ruby",
+               .tooltip = u"ルビ (ruby)"},
+    CommandRow{.id = Html5Video, .caption = u"動画(&V)...", .run = ShowVideoDialog, .icon = "video",
+               .tooltip = u"動画 (video)"},
+    CommandRow{.id = Html5Audio, .caption = u"音声(&U)...", .run = ShowAudioDialog, .icon = "audio",
+               .tooltip = u"音声 (audio)"},
     CommandRow{.id = u"コメント", .caption = u"コメント(&C)", .run = WrapComment, .icon = "com"},
     CommandRow{.id = u"SITECREATEDWITHPOMURO", .caption = u"SITE CREATED WITH POMURO(&W)", .run = InsertSiteBanner,
                .icon = "pomuro"},

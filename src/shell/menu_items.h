@@ -24,6 +24,26 @@ inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
 inline constexpr char16_t CaretInside[] = u"空のタグの間にカーソルを置く";
 inline constexpr char16_t CheckPanel[] = u"チェック結果";
 inline constexpr char16_t CheckOnSave[] = u"保存時に文法チェック";
+// The HTML5 submenu and its items.
+inline constexpr char16_t Html5[] = u"HTML5";
+inline constexpr char16_t Html5Header[] = u"HTML5ヘッダー";
+inline constexpr char16_t Html5Nav[] = u"HTML5ナビゲーション";
+inline constexpr char16_t Html5Main[] = u"HTML5メイン";
+inline constexpr char16_t Html5Section[] = u"HTML5セクション";
+inline constexpr char16_t Html5Article[] = u"HTML5記事";
+inline constexpr char16_t Html5Aside[] = u"HTML5補足";
+inline constexpr char16_t Html5Footer[] = u"HTML5フッター";
+inline constexpr char16_t Html5Figure[] = u"HTML5図と説明";
+inline constexpr char16_t Html5Details[] = u"HTML5折りたたみ";
+inline constexpr char16_t Html5Strong[] = u"HTML5強い重要性";
+inline constexpr char16_t Html5Emphasis[] = u"HTML5強調";
+inline constexpr char16_t Html5Mark[] = u"HTML5マーク";
+inline constexpr char16_t Html5Small[] = u"HTML5注記";
+inline constexpr char16_t Html5Time[] = u"HTML5日時";
+inline constexpr char16_t Html5Ruby[] = u"HTML5ルビ";
+inline constexpr char16_t Html5Video[] = u"HTML5動画";
+inline constexpr char16_t Html5Audio[] = u"HTML5音声";
+
 // The menus that list the encodings.
 enum class EncodingMenu { Reopen, Save, NewDocument };
 

@@ -1,4 +1,4 @@
-// What the five tag dialogs share: the palette comes back on every close when
+// What the tag dialogs share: the palette comes back on every close when
 // it is switched on and never when it is off; an open dialog is brought
 // forward with its contents; the browse buttons fill their boxes; several
 // dialogs and the colour picker work side by side on the document as it
@@ -8,7 +8,9 @@
 #include "dialogs/font_dialog.h"
 #include "dialogs/image_dialog.h"
 #include "dialogs/link_dialog.h"
+#include "dialogs/media_dialog.h"
 #include "dialogs/refresh_dialog.h"
+#include "dialogs/ruby_dialog.h"
 #include "editor_fixture.h"
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
@@ -63,6 +65,9 @@ const DialogCase kDialogs[] = {
     {"link", "リンク", "link", OpenWindow<&Editor::form8>, "Command2", "Command3", "Text1", true},
     {"bgm", "BGM", "bgm", OpenWindow<&Editor::form7>, "Command3", "Command2", "Text1", true},
     {"dynamic document", "ダイナミックドキュメント", "ref", OpenWindow<&Editor::form10>, "Command3", "Command2", "Text2", false},
+    {"video", "HTML5動画", "video", OpenWindow<&Editor::formVideo>, "Command3", "Command2", "Text1", true},
+    {"audio", "HTML5音声", "audio", OpenWindow<&Editor::formAudio>, "Command3", "Command2", "Text1", true},
+    {"ruby", "HTML5ルビ", "ruby", OpenWindow<&Editor::formRuby>, "Command1", "Command2", "Text2", true},
 };
 
 QWidget* Dialog(EditorFixture& f, const DialogCase& c) { return c.window(f.editor()); }
@@ -185,6 +190,8 @@ void TestTagDialogs::browseFillsTheBox_data()
                                  << "参照…";
     QTest::newRow("dynamic document, pages with two entries")
         << 4 << "HTML形式(*.htm)|*.htm|HTML形式(*.html)|*.html|すべてのファイル(*.*)|*.*" << "参照...";
+    QTest::newRow("video, videos") << 5 << MediaDialog::kVideoFilter << "参照...";
+    QTest::newRow("audio, sounds") << 6 << MediaDialog::kAudioFilter << "参照...";
 }
 
 void TestTagDialogs::browseFillsTheBox()
