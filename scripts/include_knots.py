@@ -7,6 +7,9 @@ import os
 import re
 import sys
 
+# The strongly connected components, as the layer check finds them for folders.
+from check_layers import circles
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -27,49 +30,6 @@ def units(folder):
     return graph
 
 
-def components(graph):
-    # Tarjan's algorithm, iterative.
-    index, low, on_stack, stack, result = {}, {}, set(), [], []
-    counter = [0]
-
-    def visit(root):
-        work = [(root, iter(sorted(graph[root])))]
-        index[root] = low[root] = counter[0]
-        counter[0] += 1
-        stack.append(root)
-        on_stack.add(root)
-        while work:
-            node, children = work[-1]
-            for child in children:
-                if child not in index:
-                    index[child] = low[child] = counter[0]
-                    counter[0] += 1
-                    stack.append(child)
-                    on_stack.add(child)
-                    work.append((child, iter(sorted(graph[child]))))
-                    break
-                if child in on_stack:
-                    low[node] = min(low[node], index[child])
-            else:
-                work.pop()
-                if work:
-                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
-                if low[node] == index[node]:
-                    group = []
-                    while True:
-                        member = stack.pop()
-                        on_stack.discard(member)
-                        group.append(member)
-                        if member == node:
-                            break
-                    result.append(sorted(group))
-
-    for node in sorted(graph):
-        if node not in index:
-            visit(node)
-    return result
-
-
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
     for folder in sorted(os.listdir(src)):
@@ -77,8 +37,7 @@ def main():
         if not os.path.isdir(path):
             continue
         graph = units(path)
-        largest = max(components(graph), key=len, default=[])
-        knot = largest if len(largest) > 1 else []
+        knot = max(circles(graph), key=len, default=[])
         print(f"{folder}: {len(knot)} of {len(graph)} units" + (f" ({', '.join(knot)})" if knot else ""))
 
 
