@@ -6,17 +6,20 @@
 #include <vector>
 
 // A stretch of a line that the text area draws in a colour of its own:
-// characters [start, start + length) of the line, `colour` an index into the
-// text area's run colours (TextArea::SetRunColours).
+// characters [start, start + length) of the line, `colourClass` the class of
+// what they are (a tag name, a value, a comment, …), which indexes the text
+// area's run colours (TextArea::SetRunColours).
 struct ColouredRun {
     int start;
     int length;
-    quint8 colour;
+    quint8 colourClass;
 };
 
 // Everything the editor keeps per line of the text area. A block has a single
-// user-data slot, so every per-block fact (the line-end model's exceptions,
-// the highlighter's state carried from line to line) lives in this one class.
+// user-data slot, so every per-block fact lives in this one class: today the
+// highlighter's state carried from line to line and its coloured runs. (The
+// line-end and spelling exceptions are marks in the characters' formats,
+// which the undo history keeps, not here.)
 class BlockData : public QTextBlockUserData {
 public:
     // --- Highlighter (highlight/): the HTML scanner's state around this line.

@@ -56,7 +56,7 @@ QRect WithinItsLine(const QRect& asked, const std::vector<PlanLine>& lines)
 
 bool SameRun(const ColouredRun& a, const ColouredRun& b)
 {
-    return a.start == b.start && a.length == b.length && a.colour == b.colour;
+    return a.start == b.start && a.length == b.length && a.colourClass == b.colourClass;
 }
 
 // The whole line typed on, as the widget asks for it: its characters before

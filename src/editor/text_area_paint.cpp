@@ -243,7 +243,7 @@ bool TextArea::DrawColoured(QPainter& painter, const QTextBlock& block, const QP
         const int to = qMin(inLayout(run.start + run.length), end);
         if (from > at)
             add(at, from, text);
-        add(qMax(from, at), to, run.colour < runColours_.size() ? runColours_[run.colour] : text);
+        add(qMax(from, at), to, run.colourClass < runColours_.size() ? runColours_[run.colourClass] : text);
         at = qMax(at, to);
     }
     add(at, end, text);

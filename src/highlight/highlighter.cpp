@@ -49,7 +49,7 @@ void Highlighter::Colour(const QTextBlock& block, HtmlState entry)
         // Spans of one class that touch ("</TD><TD>") are one run: each run
         // is a stretch of glyphs drawn on its own.
         if (!runs.empty() && runs.back().start + runs.back().length == span.start
-            && runs.back().colour == quint8(span.cls)) {
+            && runs.back().colourClass == quint8(span.cls)) {
             runs.back().length += span.length;
             continue;
         }
@@ -126,7 +126,7 @@ HtmlClass Highlighter::ClassAt(int widgetPosition) const
     const int offset = widgetPosition - block.position();
     for (const ColouredRun& run : data->colouredRuns)
         if (offset >= run.start && offset < run.start + run.length)
-            return HtmlClass(run.colour);
+            return HtmlClass(run.colourClass);
     return HtmlClass::Plain;
 }
 
