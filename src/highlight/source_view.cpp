@@ -8,9 +8,11 @@
 #include "highlight/typing_line_cache.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 SourceView::SourceView(TextArea& text)
@@ -32,6 +34,13 @@ SourceView::SourceView(TextArea& text)
     connect(&text_, &TextArea::documentComing, states_.get(), [this](const QString& lined, int) {
         states_->DocumentComing(lined);
     });
+    // Typing over a completion ends when the caret leaves its end or the
+    // text changes in any other way (an edit, an Undo, a command).
+    connect(&text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!over_.isEmpty() && text_.textCursor().position() != overAt_)
+            EndTypeOver();
+    });
+    connect(text_.document(), &QTextDocument::contentsChange, this, [this] { EndTypeOver(); });
 }
 
 SourceView::~SourceView() = default;
@@ -48,9 +57,17 @@ void SourceView::SetLineNumbers(bool on)
 
 bool SourceView::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == &text_ && e->type() == QEvent::KeyPress && closeTags_) {
+    if (watched == &text_ && e->type() == QEvent::InputMethod) {
+        // What an input method composes or commits is typed as it comes.
+        const auto* input = static_cast<QInputMethodEvent*>(e);
+        if (!input->preeditString().isEmpty() || !input->commitString().isEmpty())
+            EndTypeOver();
+    }
+    if (watched == &text_ && e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (!sending_ && key->text() == QLatin1String("/") && !text_.isReadOnly()) {
+        if (!over_.isEmpty() && TypeOver(*key))
+            return true;
+        if (closeTags_ && !sending_ && key->text() == QLatin1String("/") && !text_.isReadOnly()) {
             // Let the text area take the "/" first, then complete after it.
             sending_ = true;
             QCoreApplication::sendEvent(&text_, e);
@@ -78,10 +95,34 @@ void SourceView::CompleteEndTag()
     const std::optional<QString> name = InnermostOpenElement(*states_, block, offset - 2);
     if (!name)
         return;
+    const QString completion = (endTagName_ ? endTagName_(*name) : *name) + QLatin1Char('>');
     cursor.beginEditBlock();
-    cursor.insertText((endTagName_ ? endTagName_(*name) : *name) + QLatin1Char('>'));
+    cursor.insertText(completion);
     cursor.endEditBlock();
     text_.setTextCursor(cursor);
+    over_ = completion;
+    overTyped_ = 0;
+    overAt_ = cursor.position();
+}
+
+bool SourceView::TypeOver(const QKeyEvent& key)
+{
+    const QString typed = key.text();
+    // Keys that type nothing (Shift, an arrow) leave it waiting; an arrow
+    // that moves the caret ends it through the caret's move.
+    if (typed.isEmpty())
+        return false;
+    const QTextCursor cursor = text_.textCursor();
+    // Names are matched whatever their case: the completion keeps the case
+    // the tag rule chose.
+    if (typed.size() != 1 || cursor.hasSelection() || cursor.position() != overAt_ || text_.isReadOnly()
+        || typed[0].toCaseFolded() != over_[overTyped_].toCaseFolded()) {
+        EndTypeOver();
+        return false;
+    }
+    if (++overTyped_ == over_.size())
+        EndTypeOver();
+    return true;
 }
 
 void SourceView::MarkMatchingTags()

@@ -9,6 +9,7 @@
 class Highlighter;
 class HtmlStates;
 class LineNumberGutter;
+class QKeyEvent;
 class TextArea;
 class TypingLineCache;
 
@@ -40,8 +41,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // After "</" was typed: adds the innermost open element's name and ">".
+    // After "</" was typed: adds the innermost open element's name and ">",
+    // which the next keys may then type over.
     void CompleteEndTag();
+    // A key typed right after a completion that matches its next character
+    // goes over it: nothing is inserted. True when the key went over.
+    bool TypeOver(const QKeyEvent& key);
+    void EndTypeOver() { over_.clear(); }
     void MarkMatchingTags();
 
     TextArea& text_;
@@ -53,5 +59,10 @@ private:
     bool closeTags_ = false;
     std::function<QString(const QString&)> endTagName_;
     bool sending_ = false;  // the "/" key is on its way to the text area
+    // What the last completion wrote and how much of it has been typed over,
+    // while the caret stays at `overAt_` (a widget position) just after it.
+    QString over_;
+    int overTyped_ = 0;
+    int overAt_ = -1;
     QTimer matchTimer_;
 };

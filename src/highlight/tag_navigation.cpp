@@ -1,6 +1,7 @@
 #include "highlight/tag_navigation.h"
 
 #include "highlight/html_states.h"
+#include "highlight/implied_end_tags.h"
 
 #include <QTextDocument>
 
@@ -41,6 +42,9 @@ std::optional<QString> InnermostOpenElement(HtmlStates& states, const QTextBlock
         return std::nullopt;
     // End tags met on the way up whose opening tags are still to come.
     std::vector<QString> pending;
+    // The optional end tags closed by a start tag met on the way up at the
+    // level of the elements still to come (with nothing pending around it).
+    ImpliedEndSet closedBelow = 0;
     for (QTextBlock block = caretBlock; block.isValid(); block = block.previous()) {
         const QString text = block == caretBlock ? caretText : block.text();
         const std::vector<HtmlTag> tags = TagsOf(states, block);
@@ -53,13 +57,27 @@ std::optional<QString> InnermostOpenElement(HtmlStates& states, const QTextBlock
                 pending.push_back(name.toString());
                 continue;
             }
-            if (!Opens(text, tag))
-                continue;
-            auto open = std::find_if(pending.rbegin(), pending.rend(),
-                                     [&](const QString& p) { return SameName(p, name); });
-            if (open == pending.rend())
-                return name.toString();
-            pending.erase(std::next(open).base());
+            if (Opens(text, tag)) {
+                auto open =
+                    std::find_if(pending.rbegin(), pending.rend(), [&](const QString& p) { return SameName(p, name); });
+                if (open != pending.rend()) {
+                    // A whole element; it closes what precedes it only when
+                    // no element pending around it lies between.
+                    const bool level = std::next(open) == pending.rend();
+                    pending.erase(std::next(open).base());
+                    if (level)
+                        closedBelow |= ClosedByStartTag(name);
+                    continue;
+                }
+                // Still open, unless its end tag is optional and an end tag
+                // of an element around it, or a later start tag at its level,
+                // closed it.
+                const ImpliedEndSet bit = OptionalEndTagBit(name);
+                if (!bit || (pending.empty() && !(closedBelow & bit)))
+                    return name.toString();
+            }
+            if (pending.empty())
+                closedBelow |= ClosedByStartTag(name);
         }
     }
     return std::nullopt;

@@ -10,8 +10,10 @@ class HtmlStates;
 // The name, as written, of the innermost element still open before `offset`
 // in `block`: the nearest opening tag above whose end tag has not come yet.
 // Void elements, self-closing tags, comments and the contents of script and
-// style elements do not count. None when `offset` is not in text (inside a
-// tag, comment or string) or nothing is open.
+// style elements do not count, nor an element whose end tag HTML lets a page
+// leave out once what follows has closed it (`<p>x<div>y</div>`,
+// `<li>a<li>b</li>`, `<ul><li>a</ul>`). None when `offset` is not in text
+// (inside a tag, comment or string) or nothing is open.
 std::optional<QString> InnermostOpenElement(HtmlStates& states, const QTextBlock& block, int offset);
 
 // A tag's place in widget positions: from its "<" to just after its ">".

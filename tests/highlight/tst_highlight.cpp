@@ -68,6 +68,36 @@ void Type(TextArea& text, const QString& keys)
         QTest::keyClick(&text, c.toLatin1());
 }
 
+// Types a script of keys as the user does: Japanese text comes committed by
+// the input method, a capital with Shift held, "⏎" is Enter, "←" and "→" the
+// arrow keys, "↖" a click at the start of the document.
+void TypeKeys(TextArea& text, const QString& keys)
+{
+    for (QChar c : keys) {
+        if (c == u'⏎') {
+            QTest::keyClick(&text, Qt::Key_Return);
+        } else if (c == u'←' || c == u'→') {
+            QTest::keyClick(&text, c == u'←' ? Qt::Key_Left : Qt::Key_Right);
+        } else if (c == u'↖') {
+            QTextCursor start(text.document());
+            QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, text.cursorRect(start).center());
+        } else if (c.unicode() > 0x7F) {
+            QInputMethodEvent commit;
+            commit.setCommitString(c);
+            QApplication::sendEvent(&text, &commit);
+        } else if (c.isUpper()) {
+            QTest::keyPress(&text, Qt::Key_Shift);
+            QTest::keyClick(&text, c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(&text, Qt::Key_Shift);
+        } else {
+            QTest::keyClick(&text, c.toLatin1());
+        }
+    }
+}
+
+// The text area's text with "|" at the caret.
+QString WithCaret(TextArea& text) { return text.Text().insert(text.SelStart(), u'|'); }
+
 }  // namespace
 
 class TestHighlight : public QObject {
@@ -88,6 +118,8 @@ private slots:
     void lineNumbersDrawn();
     void closingTags_data();
     void closingTags();
+    void typingOverTheCompletion_data();
+    void typingOverTheCompletion();
     void noCompletionWhileComposing();
     void matchingTags_data();
     void matchingTags();
@@ -637,7 +669,7 @@ void TestHighlight::closingTags_data()
     QTest::newRow("inner one closed") << QStringLiteral("<P><B>x</B>y") << QStringLiteral("P>");
     QTest::newRow("lower case kept") << QStringLiteral("<ul><li>x") << QStringLiteral("li>");
     QTest::newRow("mixed case kept") << QStringLiteral("<Div>x") << QStringLiteral("Div>");
-    QTest::newRow("void elements skipped") << QStringLiteral("<P>a<BR><IMG SRC=\"x\"><hr>b") << QStringLiteral("P>");
+    QTest::newRow("void elements skipped") << QStringLiteral("<P>a<BR><IMG SRC=\"x\"><wbr>b") << QStringLiteral("P>");
     QTest::newRow("self-closing skipped") << QStringLiteral("<P>a<x/>") << QStringLiteral("P>");
     QTest::newRow("attributes with > in quotes") << QStringLiteral("<A HREF=\"a>b\">x") << QStringLiteral("A>");
     QTest::newRow("over lines") << QStringLiteral("<TABLE>\r\n<TR>\r\n<TD>a</TD>\r\n") << QStringLiteral("TR>");
@@ -649,7 +681,42 @@ void TestHighlight::closingTags_data()
     // The nearest opening tag without its end tag, even when an outer
     // element was closed around it.
     QTest::newRow("end tag of an outer element") << QStringLiteral("<P><B><I>x</B>") << QStringLiteral("I>");
+    // End tags that HTML lets a page leave out.
+    QTest::newRow("div closes an open paragraph") << QStringLiteral("<p>x<div>y") << QStringLiteral("div>");
+    QTest::newRow("paragraph closed by the div after it")
+        << QStringLiteral("<body><p>x<div>y</div>") << QStringLiteral("body>");
+    QTest::newRow("paragraph closed by a heading") << QStringLiteral("<BODY><P>x<H2>y</H2>") << QStringLiteral("BODY>");
+    QTest::newRow("paragraph closed by hr") << QStringLiteral("<body><p>x<hr>") << QStringLiteral("body>");
+    QTest::newRow("paragraph closed by the next one")
+        << QStringLiteral("<body><p>a<p>b</p>") << QStringLiteral("body>");
+    QTest::newRow("paragraph closed by its parent's end")
+        << QStringLiteral("<body><div><p>x</div>") << QStringLiteral("body>");
+    QTest::newRow("paragraph in a list item closed by a list")
+        << QStringLiteral("<div><p>a<ul><li>x</li></ul>") << QStringLiteral("div>");
+    QTest::newRow("paragraph with inline elements stays open")
+        << QStringLiteral("<p>a<b>x</b><span>y</span>") << QStringLiteral("p>");
+    QTest::newRow("item closed by the next item") << QStringLiteral("<ul><li>a<li>b</li>") << QStringLiteral("ul>");
+    QTest::newRow("items closed by the list's end")
+        << QStringLiteral("<div><ul><li>a<li>b</ul>") << QStringLiteral("div>");
+    QTest::newRow("item with a nested list stays open")
+        << QStringLiteral("<ul><li>a<ul><li>b</li></ul>") << QStringLiteral("li>");
+    QTest::newRow("item around a list of open items")
+        << QStringLiteral("<ul><li>a<ul><li>b<li>c</ul>") << QStringLiteral("li>");
+    QTest::newRow("dt closed by dd") << QStringLiteral("<dl><dt>a<dd>b</dd>") << QStringLiteral("dl>");
+    QTest::newRow("cell after cell") << QStringLiteral("<table><tr><td>a<td>b") << QStringLiteral("td>");
+    QTest::newRow("cell closed by the next cell")
+        << QStringLiteral("<table><tr><td>a<td>b</td>") << QStringLiteral("tr>");
+    QTest::newRow("row and cell closed by the next row")
+        << QStringLiteral("<table><tr><th>a<tr><td>b</td></tr>") << QStringLiteral("table>");
+    QTest::newRow("head closed by the body")
+        << QStringLiteral("<table><thead><tr><th>a<tbody><tr><td>b</td></tr>") << QStringLiteral("tbody>");
+    QTest::newRow("option closed by the next option")
+        << QStringLiteral("<select><option>a<option>b</option>") << QStringLiteral("select>");
+    QTest::newRow("rt closed by rp") << QStringLiteral("<ruby>漢<rt>かん<rp>)</rp>") << QStringLiteral("ruby>");
+    QTest::newRow("a closed div does not close an open span")
+        << QStringLiteral("<span>a<div>b</div>") << QStringLiteral("span>");
     QTest::newRow("nothing open") << QStringLiteral("<P>a</P>") << QString();
+    QTest::newRow("paragraph closed, nothing open") << QStringLiteral("<p>x<div>y</div>") << QString();
     QTest::newRow("empty document") << QString() << QString();
     QTest::newRow("inside a comment") << QStringLiteral("<P><!-- x") << QString();
     QTest::newRow("inside an attribute value") << QStringLiteral("<P><A TITLE=\"x") << QString();
@@ -680,6 +747,64 @@ void TestHighlight::closingTags()
     QCOMPARE(f.text1().Text(), before + QStringLiteral("</") + after);
 }
 
+void TestHighlight::typingOverTheCompletion_data()
+{
+    QTest::addColumn<QString>("before");  // the text before the caret
+    QTest::addColumn<QString>("keys");    // typed there (see TypeKeys)
+    QTest::addColumn<QString>("typed");   // what then stands there, "|" at the caret
+    QTest::addColumn<QString>("undone");  // and after one Undo, when given
+    QTest::newRow("end tag typed whole") << QString() << QStringLiteral("<h2>お知らせ</h2>")
+                                         << QStringLiteral("<h2>お知らせ</h2>|") << QStringLiteral("<h2>お知らせ</|");
+    QTest::newRow("upper case typed whole") << QStringLiteral("<BODY>\r\n") << QStringLiteral("<H2>見出し</H2>")
+                                            << QStringLiteral("<BODY>\r\n<H2>見出し</H2>|") << QString();
+    QTest::newRow("other case keeps the completion's")
+        << QStringLiteral("<h2>x") << QStringLiteral("</H2>") << QStringLiteral("<h2>x</h2>|") << QString();
+    QTest::newRow("part typed over") << QStringLiteral("<h2>x") << QStringLiteral("</h2")
+                                     << QStringLiteral("<h2>x</h2>|") << QStringLiteral("<h2>x</|");
+    QTest::newRow("text goes on after it")
+        << QStringLiteral("<h2>x") << QStringLiteral("</h2>y") << QStringLiteral("<h2>x</h2>y|") << QString();
+    QTest::newRow("part then Enter") << QStringLiteral("<h2>x") << QStringLiteral("</h⏎")
+                                     << QStringLiteral("<h2>x</h2>\r\n|") << QString();
+    QTest::newRow("part then a click elsewhere")
+        << QStringLiteral("<h2>x") << QStringLiteral("</h↖2>") << QStringLiteral("2>|<h2>x</h2>") << QString();
+    // Typing goes into the completion's undo step, as a run of typing does.
+    QTest::newRow("different text") << QStringLiteral("<h2>x") << QStringLiteral("</x")
+                                    << QStringLiteral("<h2>x</h2>x|") << QStringLiteral("<h2>x</|");
+    QTest::newRow("a different character ends it")
+        << QStringLiteral("<h2>x") << QStringLiteral("</hx2>") << QStringLiteral("<h2>x</h2>x2>|") << QString();
+    QTest::newRow("caret moved away and back")
+        << QStringLiteral("<h2>x") << QStringLiteral("</←→h2>") << QStringLiteral("<h2>x</h2>h2>|") << QString();
+    QTest::newRow("caret moved into it") << QStringLiteral("<h2>x") << QStringLiteral("</←h2>")
+                                         << QStringLiteral("<h2>x</h2h2>|>") << QString();
+    QTest::newRow("two end tags typed") << QStringLiteral("<ul><li>a") << QStringLiteral("</li></ul>")
+                                        << QStringLiteral("<ul><li>a</li></ul>|") << QString();
+    QTest::newRow("optional end tag typed") << QStringLiteral("<ul><li>a<li>b") << QStringLiteral("</li>")
+                                            << QStringLiteral("<ul><li>a<li>b</li>|") << QString();
+    QTest::newRow("div typed after an open paragraph")
+        << QStringLiteral("<p>x<div>y") << QStringLiteral("</div>") << QStringLiteral("<p>x<div>y</div>|") << QString();
+    QTest::newRow("nothing completed, all inserted")
+        << QStringLiteral("<p>a</p>") << QStringLiteral("</p>") << QStringLiteral("<p>a</p></p>|") << QString();
+}
+
+void TestHighlight::typingOverTheCompletion()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, undone);
+    EditorFixture f;
+    f.Start();
+    const QString after = QStringLiteral("\r\n<!-- rest -->");
+    f.SetDocument(before + after, before.size());
+    f.text1().SetFocus();
+    TypeKeys(f.text1(), keys);
+    QCOMPARE(WithCaret(f.text1()), typed + after);
+    if (undone.isEmpty())
+        return;
+    f.Trigger(QStringLiteral("元に戻す"));
+    QCOMPARE(WithCaret(f.text1()), undone + after);
+}
+
 void TestHighlight::noCompletionWhileComposing()
 {
     EditorFixture f;
@@ -698,6 +823,15 @@ void TestHighlight::noCompletionWhileComposing()
     QApplication::sendEvent(&text, &commit);
     QVERIFY(text.Text().startsWith(QStringLiteral("<P><B>x<")));
     QVERIFY(!text.Text().contains(QStringLiteral("</B>")));
+
+    // Nor is a completion typed over while a composition is shown.
+    f.SetDocument(QStringLiteral("<h2>x"), 5);
+    Type(text, QStringLiteral("</"));
+    QCOMPARE(text.Text(), QStringLiteral("<h2>x</h2>"));
+    QInputMethodEvent composing(QStringLiteral("ｈ"), {});
+    QApplication::sendEvent(&text, &composing);
+    QTest::keyClick(&text, 'h');
+    QCOMPARE(text.Text(), QStringLiteral("<h2>x</h2>h"));
 }
 
 void TestHighlight::matchingTags_data()
