@@ -25,9 +25,11 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 // must not act on them as well.
 bool IsMenuEditKey(QKeyEvent* e)
 {
-    return e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Cut)
-        || e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste)
-        || e->matches(QKeySequence::SelectAll);
+    const QKeyCombination key = e->keyCombination();
+    const bool redoKey = e->matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+                         || key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    return redoKey || e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Copy)
+           || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::SelectAll);
 }
 
 QStringList LocalFiles(const QMimeData* data)
@@ -144,6 +146,10 @@ void TextArea::Undo()
         verticalScrollBar()->setValue(viewBeforeReplaceAll_->scroll);
     }
 }
+
+bool TextArea::CanRedo() const { return document()->isRedoAvailable(); }
+
+void TextArea::Redo() { redo(); }
 
 bool TextArea::event(QEvent* e)
 {

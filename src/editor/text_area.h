@@ -121,6 +121,9 @@ public:
 
     bool CanUndo() const;
     void Undo();
+    // Does again what Undo took back, a line-end change with its style.
+    bool CanRedo() const;
+    void Redo();
 
     // Length of the document text in characters.
     qsizetype TextLength() const;

@@ -41,8 +41,11 @@ QToolButton* MakeTabButton(const QString& caption, QWidget* parent)
 }  // namespace
 
 ToolPalette::ToolPalette(Editor& editor, QWidget* owner, bool show, const ActionOf& actionOf)
-    : PaletteWindow(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                               | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus),
+    // A tool window of its owner: the desktop keeps it above the editor's own
+    // windows and makes it transient for the main window, never above
+    // another program's windows.
+    : PaletteWindow(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                               | Qt::WindowDoesNotAcceptFocus),
       editor_(editor)
 {
     setObjectName(QStringLiteral("Form2"));

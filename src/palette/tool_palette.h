@@ -10,9 +10,10 @@ class QButtonGroup;
 class QStackedWidget;
 class QToolButton;
 
-// The floating tool palette `Form2`: a tool window that stays on top, never
-// takes the keyboard focus, and offers the commands as picture buttons on nine
-// tabs in three rows of three. Created when first needed, destroyed on close;
+// The floating tool palette `Form2`: a tool window of the main window (above
+// the editor's own windows, not above other programs'), never takes the
+// keyboard focus, and offers the commands as picture buttons on nine tabs in
+// three rows of three. Created when first needed, destroyed on close;
 // closing it switches the palette off.
 class ToolPalette : public PaletteWindow {
     Q_OBJECT

@@ -17,8 +17,11 @@ ActionRegistry::ActionRegistry(Editor& editor, QObject* owner) : QObject(owner)
         Q_ASSERT(!actions_.contains(id));
         auto* action = new QAction(QString::fromUtf16(row.caption), this);
         action->setObjectName(id);
-        if (*row.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        QList<QKeySequence> keys;
+        for (const char* key : {row.shortcut, row.shortcut2})
+            if (*key)
+                keys << QKeySequence(QString::fromLatin1(key));
+        action->setShortcuts(keys);
         if (*row.icon) {
             action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1StringView(row.icon))));
             // The menus show captions only.

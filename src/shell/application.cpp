@@ -31,7 +31,14 @@ Application::~Application()
     mainWindow_.reset();
 }
 
-void Application::Show() { mainWindow_->showMaximized(); }
+void Application::Show()
+{
+    // Maximized the first time; after that as the window was at the last exit.
+    if (mainWindow_->RestoreLastGeometry())
+        mainWindow_->show();
+    else
+        mainWindow_->showMaximized();
+}
 
 void InstallJapaneseTranslations(QApplication& app)
 {

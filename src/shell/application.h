@@ -17,7 +17,8 @@ public:
 
     Editor& editor() { return editor_; }
     MainWindow& mainWindow() { return *mainWindow_; }
-    // Shows the main window maximized, which brings up the palette.
+    // Shows the main window, maximized the first time and as it was at the
+    // last exit after that, which brings up the palette.
     void Show();
 
 private:

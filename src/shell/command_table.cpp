@@ -30,6 +30,7 @@
 #include "tags/prompted_tags.h"
 
 #include "shell/menu_items.h"
+#include "shell/recent_files.h"
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,18 @@ constexpr std::array kCommands{
                .tooltip = u"新規作成"},
     CommandRow{.id = u"開く", .caption = u"開く(&O)", .run = OpenDocument, .shortcut = "Ctrl+O", .icon = "mopen",
                .tooltip = u"開く"},
+    // The recent files: their captions are the files' names, set as the list changes.
+    CommandRow{.id = recent_items::Files[0], .caption = u"", .run = OpenRecentFile<1>},
+    CommandRow{.id = recent_items::Files[1], .caption = u"", .run = OpenRecentFile<2>},
+    CommandRow{.id = recent_items::Files[2], .caption = u"", .run = OpenRecentFile<3>},
+    CommandRow{.id = recent_items::Files[3], .caption = u"", .run = OpenRecentFile<4>},
+    CommandRow{.id = recent_items::Files[4], .caption = u"", .run = OpenRecentFile<5>},
+    CommandRow{.id = recent_items::Files[5], .caption = u"", .run = OpenRecentFile<6>},
+    CommandRow{.id = recent_items::Files[6], .caption = u"", .run = OpenRecentFile<7>},
+    CommandRow{.id = recent_items::Files[7], .caption = u"", .run = OpenRecentFile<8>},
+    CommandRow{.id = recent_items::Files[8], .caption = u"", .run = OpenRecentFile<9>},
+    CommandRow{.id = recent_items::Files[9], .caption = u"", .run = OpenRecentFile<10>},
+    CommandRow{.id = recent_items::Clear, .caption = u"一覧を消去(&C)", .run = ClearRecentFiles},
     CommandRow{.id = u"上書き保存", .caption = u"上書き保存(&V)", .run = SaveDocument, .shortcut = "Ctrl+S", .icon = "uwagaki",
                .tooltip = u"上書き保存"},
     CommandRow{.id = u"保存", .caption = u"名前を付けて保存(&S)", .run = SaveDocumentAs, .shortcut = "Ctrl+Shift+S",
@@ -63,9 +76,12 @@ constexpr std::array kCommands{
                .tooltip = u"印刷"},
     CommandRow{.id = u"ブラウザでプレビュー", .caption = u"ブラウザでプレビュー(&B)", .run = PreviewInBrowser, .shortcut = "F2",
                .icon = "www", .tooltip = u"ブラウザーでプレビュー"},
-    CommandRow{.id = u"終了", .caption = u"終了(&X)", .run = ExitProgram, .shortcut = "Ctrl+F4"},
+    CommandRow{.id = u"終了", .caption = u"終了(&X)", .run = ExitProgram, .shortcut = "Ctrl+F4",
+               .shortcut2 = "Ctrl+Q"},
     CommandRow{.id = u"元に戻す", .caption = u"元に戻す(&U)", .run = UndoEdit, .shortcut = "Ctrl+Z", .icon = "undo",
                .tooltip = u"元に戻す"},
+    CommandRow{.id = Redo, .caption = u"やり直し(&R)", .run = RedoEdit, .shortcut = "Ctrl+Y",
+               .shortcut2 = "Ctrl+Shift+Z", .icon = "redo", .tooltip = u"やり直し"},
     CommandRow{.id = u"切り取り", .caption = u"切り取り(&T)", .run = CutSelection, .shortcut = "Ctrl+X", .icon = "cut",
                .tooltip = u"切り取り"},
     CommandRow{.id = u"コピー", .caption = u"コピー(&C)", .run = CopySelection, .shortcut = "Ctrl+C", .icon = "copy",

@@ -11,6 +11,7 @@ struct CommandRow {
     const char16_t* caption;  // as the menu shows it, with its access key
     Command run = nullptr;
     const char* shortcut = "";  // QKeySequence text, "" for none
+    const char* shortcut2 = "";  // a second key for the same command, "" for none
     bool checkable = false;
     // Items of one group are radio items: one of them is ticked. nullptr for
     // commands of no group.

@@ -16,6 +16,7 @@
 #include "shell/file_watch.h"
 #include "shell/journal_hooks.h"
 #include "shell/new_template.h"
+#include "shell/recent_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ bool WriteDocument(Editor& editor, const QString& path)
     state.DocumentEncoding = encoding;
     // The file is now as this write left it; its notifications say nothing new.
     FileWatchOf(editor).Track(path, StampOfFile(path), encoding);
+    NoteRecentFile(editor, path);
     CheckAfterSave(editor);
     return true;
 }
@@ -232,6 +234,7 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded, const FileS
             return ReadOutcome::Emptied;
         state.SavedPath = state.CurrentFile;
         FileWatchOf(editor).Track(state.SavedPath, before, std::nullopt);
+        NoteRecentFile(editor, state.SavedPath);
     } else {
         editor.Text1().SetText(atStartup ? UnreadStartupText(state.CurrentFile, loaded.read.error) : kNotFoundText);
         ForgetEncoding(editor);
@@ -331,22 +334,19 @@ void NewDocument(Editor& editor)
     FileWatchOf(editor).Forget();
 }
 
-void OpenDocument(Editor& editor)
+namespace {
+
+// The reading half of Open: path into the text area, or a message why not.
+void ReadChosenFile(Editor& editor, const QString& path)
 {
     SharedState& state = editor.state;
-    PaletteGuard palette(editor);
-    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
-        return;
-    editor.cd.Filter = kOpenFilter;
-    if (!editor.cd.ShowOpen())
-        return;
     const QString before = state.CurrentFile;
-    state.CurrentFile = editor.cd.FileName;
+    state.CurrentFile = path;
     const FileStamp stamp = StampOfFile(state.CurrentFile);
     LoadedDocument loaded = LoadDocument(editor, state.CurrentFile);
     if (loaded.read.cancelled) {
         state.CurrentFile = before;
-        ReportCancelledRead(editor, editor.cd.FileName, QStringLiteral("文書はそのままです。"));
+        ReportCancelledRead(editor, path, QStringLiteral("文書はそのままです。"));
         return;
     }
     if (!loaded.read.ok) {
@@ -364,6 +364,28 @@ void OpenDocument(Editor& editor)
     state.SavedPath = state.CurrentFile;
     state.Modified = false;
     FileWatchOf(editor).Track(state.SavedPath, stamp, std::nullopt);
+    NoteRecentFile(editor, state.SavedPath);
+}
+
+}  // namespace
+
+void OpenDocument(Editor& editor)
+{
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
+        return;
+    editor.cd.Filter = kOpenFilter;
+    if (!editor.cd.ShowOpen())
+        return;
+    ReadChosenFile(editor, editor.cd.FileName);
+}
+
+void OpenDocumentFile(Editor& editor, const QString& path)
+{
+    PaletteGuard palette(editor);
+    if (AskToSave(editor, kOpenQuestion, QString(), MessageButtons::YesNo) == Asked::Stop)
+        return;
+    ReadChosenFile(editor, path);
 }
 
 void SaveDocumentAs(Editor& editor) { SaveAs(editor); }

@@ -38,6 +38,8 @@ bool QueryCloseMainWindow(Editor& editor);
 // File menu commands.
 void NewDocument(Editor& editor);
 void OpenDocument(Editor& editor);
+// Open without its dialog: the save question, then path is read as Open reads it.
+void OpenDocumentFile(Editor& editor, const QString& path);
 void SaveDocument(Editor& editor);
 void SaveDocumentAs(Editor& editor);
 void ExitProgram(Editor& editor);

@@ -10,6 +10,13 @@ void UndoEdit(Editor& editor)
         text1.Undo();
 }
 
+void RedoEdit(Editor& editor)
+{
+    TextArea& text1 = editor.Text1();
+    if (text1.CanRedo())
+        text1.Redo();
+}
+
 void CutSelection(Editor& editor)
 {
     TextArea& text1 = editor.Text1();

@@ -13,6 +13,7 @@ const std::array kButtons{
     ToolbarButtonRow{"copy", u"コピー"},
     ToolbarButtonRow{"hari", u"貼り付け"},
     ToolbarButtonRow{"undo", u"元に戻す"},
+    ToolbarButtonRow{"redo", u"やり直し"},
     ToolbarButtonRow{"www", u"ブラウザでプレビュー"},
 };
 

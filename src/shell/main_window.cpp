@@ -7,6 +7,7 @@
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
+#include "editor/settings_keys.h"
 #include "shell/status_bar.h"
 #include "editor/text_area.h"
 #include "highlight/source_view.h"
@@ -14,11 +15,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,5 +189,39 @@ void MainWindow::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
+    StoreGeometry();
     emit programEnded();
+}
+
+void MainWindow::StoreGeometry()
+{
+    // A window that was never shown has no place of the user's to keep.
+    if (!isVisible())
+        return;
+    const SettingKey& key = settings::WindowGeometry;
+    editor_.platform.WriteSetting(key.Section(), key.Key(), QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+bool MainWindow::RestoreLastGeometry()
+{
+    const SettingKey& key = settings::WindowGeometry;
+    const QString text = editor_.platform.ReadSetting(key.Section(), key.Key(), QString());
+    if (text.isEmpty())
+        return false;
+    const auto bytes = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return false;
+    const QRect before = geometry();
+    // restoreGeometry moves a place that lies off its screen back onto it;
+    // whatever still lies off every screen is given up.
+    if (!restoreGeometry(*bytes))
+        return false;
+    const QRect place = isMaximized() ? normalGeometry() : geometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (std::any_of(screens.begin(), screens.end(),
+                    [&place](const QScreen* screen) { return screen->availableGeometry().intersects(place); }))
+        return true;
+    setWindowState(Qt::WindowNoState);
+    setGeometry(before);
+    return false;
 }

@@ -44,6 +44,10 @@ public:
     void ApplyLayoutRule();
     // Ends the program without asking again.
     void EndProgram();
+    // Takes the size, place and maximized state the window had at the last
+    // exit; false (and the window as it was) when none is stored, it cannot
+    // be read, or its place lies off every screen.
+    bool RestoreLastGeometry();
 
 signals:
     // The window has closed for good: the program ends.
@@ -59,6 +63,7 @@ private:
     void BuildToolbar();
     void BuildCheckPanel();
     void PlaceTextArea();
+    void StoreGeometry();
 
     Editor& editor_;
     QWidget* client_ = nullptr;

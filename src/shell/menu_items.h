@@ -8,6 +8,7 @@
 // actions) that other code finds by name.
 namespace menu_items {
 inline constexpr char16_t Undo[] = u"元に戻す";
+inline constexpr char16_t Redo[] = u"やり直し";
 inline constexpr char16_t Toolbox[] = u"ツールボックス";
 inline constexpr char16_t AutoHide[] = u"自動的に隠す";
 inline constexpr char16_t Toolbar[] = u"ツールバー";

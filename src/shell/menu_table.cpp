@@ -1,6 +1,7 @@
 #include "shell/menu_table.h"
 
 #include "shell/new_template.h"
+#include "shell/recent_files.h"
 #include "shell/tag_case_setting.h"
 
 #include <array>
@@ -18,6 +19,19 @@ const std::array kMenuRows{
     MenuRow{1, kMenu, u"ファイル", u"ファイル(&F)"},
     MenuRow{2, kItem, u"新作"},
     MenuRow{2, kItem, u"開く"},
+    MenuRow{2, kMenu, recent_items::Menu, u"最近使ったファイル(&J)"},
+    MenuRow{3, kItem, recent_items::Files[0]},
+    MenuRow{3, kItem, recent_items::Files[1]},
+    MenuRow{3, kItem, recent_items::Files[2]},
+    MenuRow{3, kItem, recent_items::Files[3]},
+    MenuRow{3, kItem, recent_items::Files[4]},
+    MenuRow{3, kItem, recent_items::Files[5]},
+    MenuRow{3, kItem, recent_items::Files[6]},
+    MenuRow{3, kItem, recent_items::Files[7]},
+    MenuRow{3, kItem, recent_items::Files[8]},
+    MenuRow{3, kItem, recent_items::Files[9]},
+    MenuRow{3, kSeparator, recent_items::Separator},
+    MenuRow{3, kItem, recent_items::Clear},
     MenuRow{2, kItem, u"上書き保存"},
     MenuRow{2, kItem, u"保存"},
     MenuRow{2, kMenu, Reopen, u"文字コードを指定して開き直す(&R)"},
@@ -36,6 +50,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"終了"},
     MenuRow{1, kMenu, u"編集", u"編集(&E)"},
     MenuRow{2, kItem, u"元に戻す"},
+    MenuRow{2, kItem, Redo},
     MenuRow{2, kSeparator, u"keisen"},
     MenuRow{2, kItem, u"切り取り"},
     MenuRow{2, kItem, u"コピー"},

@@ -2,26 +2,37 @@
 
 #include "document/document_io.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
+namespace {
+
+void AnnounceName(QLabel& label)
+{
+    QAccessibleEvent changed(&label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString Named(const QString& what, const QString& value) { return what + QStringLiteral(": ") + value; }
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), announce_(AnnounceName)
 {
     setObjectName(QStringLiteral("StatusBar"));
     // Normal widgets stand at the left, before the permanent ones.
     file_ = new QLabel(this);
     file_->setObjectName(QStringLiteral("FileLabel"));
-    file_->setAccessibleName(QStringLiteral("ファイル名"));
     file_->setContentsMargins(4, 0, 8, 0);
     addWidget(file_);
     modified_ = new QLabel(this);
     modified_->setObjectName(QStringLiteral("ModifiedLabel"));
-    modified_->setAccessibleName(QStringLiteral("変更の有無"));
     addWidget(modified_);
     // Permanent widgets stand at the right, in the order added.
-    caret_ = AddLabel(QStringLiteral("CaretLabel"), QStringLiteral("カーソル位置"));
-    lineEnd_ = AddLabel(QStringLiteral("LineEndLabel"), QStringLiteral("改行コード"));
-    encoding_ = AddLabel(QStringLiteral("EncodingLabel"), QStringLiteral("文字コード"));
+    caret_ = AddLabel(QStringLiteral("CaretLabel"));
+    lineEnd_ = AddLabel(QStringLiteral("LineEndLabel"));
+    encoding_ = AddLabel(QStringLiteral("EncodingLabel"));
     // Room for a long document's numbers: the label keeps its width as the
     // caret moves, so a keystroke repaints the label alone and never lays out
     // the status bar again.
@@ -42,6 +53,15 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     ShowDocument(QString(), false);
 }
 
+void StatusBar::ShowNamed(QLabel& label, const QString& text, const QString& name)
+{
+    label.setText(text);
+    if (label.accessibleName() == name)
+        return;
+    label.setAccessibleName(name);
+    announce_(label);
+}
+
 void StatusBar::AddLoadProgress(QWidget* progress)
 {
     // The first permanent place comes after the two normal labels.
@@ -53,20 +73,22 @@ void StatusBar::ShowDocument(const QString& savedPath, bool modified)
     if (savedPath != shownPath_) {
         shownPath_ = savedPath;
         const QString shown = DisplayPath(savedPath);
-        file_->setText(savedPath.isEmpty() ? QStringLiteral("（無題）") : QFileInfo(shown).fileName());
+        const QString name = savedPath.isEmpty() ? QStringLiteral("（無題）") : QFileInfo(shown).fileName();
+        ShowNamed(*file_, name, Named(QStringLiteral("ファイル名"), name));
         file_->setToolTip(shown);
     }
-    if (modified != shownModified_ || file_->text().isEmpty()) {
+    if (modified != shownModified_ || modified_->accessibleName().isEmpty()) {
         shownModified_ = modified;
-        modified_->setText(modified ? QStringLiteral("変更あり") : QString());
+        // The label is empty while there is nothing unsaved; its name says so.
+        ShowNamed(*modified_, modified ? QStringLiteral("変更あり") : QString(),
+                  modified ? QStringLiteral("変更あり") : QStringLiteral("変更なし"));
     }
 }
 
-QLabel* StatusBar::AddLabel(const QString& name, const QString& accessibleName)
+QLabel* StatusBar::AddLabel(const QString& name)
 {
     auto* label = new QLabel(this);
     label->setObjectName(name);
-    label->setAccessibleName(accessibleName);
     label->setContentsMargins(8, 0, 8, 0);
     addPermanentWidget(label);
     return label;
@@ -74,8 +96,10 @@ QLabel* StatusBar::AddLabel(const QString& name, const QString& accessibleName)
 
 void StatusBar::ShowFormat(TextEncoding encoding, LineEnd lineEnd)
 {
-    encoding_->setText(EncodingName(encoding));
-    lineEnd_->setText(LineEndName(lineEnd));
+    const QString encodingName = EncodingName(encoding);
+    ShowNamed(*encoding_, encodingName, Named(QStringLiteral("文字コード"), encodingName));
+    const QString lineEndName = LineEndName(lineEnd);
+    ShowNamed(*lineEnd_, lineEndName, Named(QStringLiteral("改行コード"), lineEndName));
 }
 
 void StatusBar::ShowCaret(int line, int column)
@@ -88,7 +112,11 @@ void StatusBar::ShowCaret(int line, int column)
         caretShown_.start();
 }
 
-void StatusBar::ShowCaretNow() { caret_->setText(QStringLiteral("行 %1, 列 %2").arg(line_).arg(column_)); }
+void StatusBar::ShowCaretNow()
+{
+    const QString place = QStringLiteral("行 %1, 列 %2").arg(line_).arg(column_);
+    ShowNamed(*caret_, place, Named(QStringLiteral("カーソル位置"), place));
+}
 
 QString LineEndName(LineEnd lineEnd)
 {

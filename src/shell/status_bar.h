@@ -5,11 +5,15 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
+
 class QLabel;
 
 // The main window's status bar. From the right: the document's encoding, its
 // line-end style and the caret's line and column. The left part is free for
 // labels about the document's file and state, and for passing messages.
+// Each label's accessible name holds what it shows, and its changes are
+// announced, so a screen reader hears the value and not only the field.
 class StatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -34,8 +38,16 @@ public:
     QLabel& FileLabel() const { return *file_; }
     QLabel& ModifiedLabel() const { return *modified_; }
 
+    // What tells assistive technology that a label's name changed. Qt sends
+    // such events only while a screen reader listens; a test puts its own
+    // listener here.
+    void SetAnnouncer(std::function<void(QLabel&)> announce) { announce_ = std::move(announce); }
+
 private:
-    QLabel* AddLabel(const QString& name, const QString& accessibleName);
+    // A label's text, and its accessible name with the value in it
+    // ("文字コード: Shift_JIS"), announced when it changes.
+    void ShowNamed(QLabel& label, const QString& text, const QString& name);
+    QLabel* AddLabel(const QString& name);
     void ShowCaretNow();
 
     QLabel* file_ = nullptr;
@@ -48,6 +60,7 @@ private:
     int line_ = 0;
     int column_ = 0;
     QTimer caretShown_;
+    std::function<void(QLabel&)> announce_;
 };
 
 // The label of a line-end style: "CRLF" or "LF".

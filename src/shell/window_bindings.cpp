@@ -1,6 +1,7 @@
 #include "shell/window_bindings.h"
 
 #include "check/check_panel.h"
+#include "document/document_io.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
 #include "highlight/source_view.h"
@@ -10,10 +11,12 @@
 #include "shell/main_toolbar.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
+#include "shell/recent_files.h"
 #include "shell/status_bar.h"
 #include "shell/tag_case_setting.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -127,10 +130,34 @@ void BindDocument(Editor& editor, MainWindow& window, const ActionRegistry& regi
         ActionOf(registry, NewLineEndLf).setChecked(state.NewLineEnd == LineEnd::Lf);
     });
 
-    // Undo follows the text area.
+    // Undo and redo follow the text area.
     TextArea& text1 = window.Text1();
     Bind(&text1, &QPlainTextEdit::textChanged, &window,
          [&text1, undo = &ActionOf(registry, Undo)] { undo->setEnabled(text1.CanUndo()); });
+    const auto showRedo = [&text1, redo = &ActionOf(registry, Redo)] { redo->setEnabled(text1.CanRedo()); };
+    Bind(&text1, &QPlainTextEdit::textChanged, &window, showRedo);
+    Bind(&text1, &QPlainTextEdit::redoAvailable, &window, showRedo);
+}
+
+// The recent-files submenu shows the list: "&1 NAME" … "1&0 NAME", each
+// with its full path as status tip; the slots past the list are hidden.
+void BindRecentFiles(Editor& editor, MainWindow& window, const ActionRegistry& registry)
+{
+    RecentFiles& recent = RecentFilesOf(editor);
+    Bind(&recent, &RecentFiles::changed, &window, [&recent, &registry] {
+        const QStringList& files = recent.Files();
+        for (int i = 0; i < RecentFiles::kMaxFiles; ++i) {
+            QAction& action = ActionOf(registry, recent_items::Files[size_t(i)]);
+            action.setVisible(i < files.size());
+            if (i >= files.size())
+                continue;
+            const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+            QString name = DisplayPath(QFileInfo(files[i]).fileName());
+            action.setText(number + QLatin1Char(' ') + name.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            action.setStatusTip(DisplayPath(files[i]));
+        }
+        ActionOf(registry, recent_items::Clear).setEnabled(!files.isEmpty());
+    });
 }
 
 void BindViewSwitches(Editor& editor, MainWindow& window, const ActionRegistry& registry)
@@ -182,6 +209,7 @@ void BindMainWindow(Editor& editor, MainWindow& window)
     };
 
     BindDocument(editor, window, *registry);
+    BindRecentFiles(editor, window, *registry);
     BindViewSwitches(editor, window, *registry);
     BindTagCaseAndTemplate(editor, window, *registry);
 

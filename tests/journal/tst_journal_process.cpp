@@ -103,6 +103,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
         env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        // The desktop's list of recent files, which opening a file adds to.
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         return env;
     }
     QString Folder() const { return home.filePath(QStringLiteral("state/pomuro")); }

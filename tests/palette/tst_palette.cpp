@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -80,9 +81,13 @@ void TestPalette::startupShowsThePaletteDocked()
     QVERIFY(p && p->isVisible());
     QCOMPARE(p->objectName(), QStringLiteral("Form2"));
     QCOMPARE(p->windowTitle(), QStringLiteral("ツール"));
-    QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window of the main window, not one above every program's windows.
+    QVERIFY(!(p->windowFlags() & Qt::WindowStaysOnTopHint));
     QVERIFY(p->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    QCOMPARE(p->windowFlags() & Qt::Tool, Qt::Tool);
+    QVERIFY(p->testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(p->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(p->windowHandle() && f.form1().windowHandle());
+    QCOMPARE(p->windowHandle()->transientParent(), f.form1().windowHandle());
     QVERIFY(!(p->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(p->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(p->CurrentTab(), 2);

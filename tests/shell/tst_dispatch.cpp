@@ -87,11 +87,14 @@ QString Describe(const Effect& e)
 // selected, text on the clipboard, nothing asked yet.
 const QString kDocument = QStringLiteral("ab\r\ncd");
 
-void StartEditor(EditorFixture& f)
+// key: the button run from there; redo starts from the edit undone.
+void StartEditor(EditorFixture& f, const QString& key = QString())
 {
     f.Start();
     f.SetDocument("b\r\ncd", 0, 0);
     f.text1().SetSelText("a");
+    if (key == "redo")
+        f.text1().Undo();
     f.text1().SetSelection(0, 2);
     f.state().Modified = 0;
     f.platform.clipboard = "clip";
@@ -233,6 +236,7 @@ const Row kToolbarRows[] = {
     {"copy", "コピー"},
     {"cut", "切り取り"},
     {"undo", "元に戻す"},
+    {"redo", "やり直し"},
     {"www", "ブラウザでプレビュー", Script::AnswerOk},
 };
 
@@ -292,7 +296,7 @@ void TestDispatch::everyKeyRunsItsCommand()
     Effect expected;
     if (!menuItem.isEmpty()) {
         EditorFixture f;
-        StartEditor(f);
+        StartEditor(f, key);
         before = Observe(f);
         Prepare(f.platform, script);
         QVERIFY(f.Trigger(menuItem));
@@ -301,7 +305,7 @@ void TestDispatch::everyKeyRunsItsCommand()
     }
 
     EditorFixture f;
-    StartEditor(f);
+    StartEditor(f, key);
     if (menuItem.isEmpty())
         before = Observe(f);
     Prepare(f.platform, script);

@@ -60,6 +60,19 @@ const QList<MenuRow>& ExpectedMenu()
         {1, "", "ファイル", "ファイル(&F)", ""},
         {2, "ファイル", "新作", "新規作成(&N)", "Ctrl+N"},
         {2, "ファイル", "開く", "開く(&O)", "Ctrl+O"},
+        {2, "ファイル", "最近使ったファイル", "最近使ったファイル(&J)", ""},
+        {3, "最近使ったファイル", "最近使ったファイル1", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル2", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル3", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル4", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル5", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル6", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル7", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル8", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル9", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル10", "", "", false},
+        {3, "最近使ったファイル", "最近使ったファイル区切り", "-", ""},
+        {3, "最近使ったファイル", "最近使ったファイルの一覧を消去", "一覧を消去(&C)", "", false},
         {2, "ファイル", "上書き保存", "上書き保存(&V)", "Ctrl+S"},
         {2, "ファイル", "保存", "名前を付けて保存(&S)", "Ctrl+Shift+S"},
         {2, "ファイル", "文字コードを指定して開き直す", "文字コードを指定して開き直す(&R)", "", false},
@@ -89,6 +102,7 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "ファイル", "終了", "終了(&X)", "Ctrl+F4"},
         {1, "", "編集", "編集(&E)", ""},
         {2, "編集", "元に戻す", "元に戻す(&U)", "Ctrl+Z", false},
+        {2, "編集", "やり直し", "やり直し(&R)", "Ctrl+Y", false},
         {2, "編集", "keisen", "-", ""},
         {2, "編集", "切り取り", "切り取り(&T)", "Ctrl+X"},
         {2, "編集", "コピー", "コピー(&C)", "Ctrl+C"},
@@ -298,6 +312,7 @@ void TestMainWindow::toolbarButtons()
     const QList<std::pair<QString, QString>> expected{
         {"new", "新規作成"}, {"mopen", "開く"}, {"uwagaki", "上書き保存"}, {"mprint", "印刷"},
         {"cut", "切り取り"}, {"copy", "コピー"}, {"hari", "貼り付け"}, {"undo", "元に戻す"},
+        {"redo", "やり直し"},
         {"www", "ブラウザーでプレビュー"},
     };
     const QList<QAction*> actions = f.form1().Toolbar1().actions();
@@ -310,8 +325,8 @@ void TestMainWindow::toolbarButtons()
         QVERIFY2(!actions[i]->icon().pixmap(20, 20).isNull(), qPrintable(expected[i].first));
         QCOMPARE(button->accessibleName(),
                  expected[i].second.isEmpty() ? expected[i].first : expected[i].second);
-        // Only the undo button starts disabled.
-        QCOMPARE(button->isEnabled(), expected[i].first != "undo");
+        // Only the undo and redo buttons start disabled.
+        QCOMPARE(button->isEnabled(), expected[i].first != "undo" && expected[i].first != "redo");
     }
     QCOMPARE(f.form1().Toolbar1().height(), 28);
 }
