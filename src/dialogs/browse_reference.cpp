@@ -44,11 +44,26 @@ QString DocumentReference(const QString& documentPath, const QString& chosenPath
 
 bool BrowseReference(Editor& editor, const QString& filter, QLineEdit& target)
 {
-    // Only the filter is set: the dialog keeps the file name and flags that
-    // the shared dialog already holds.
-    editor.cd.Filter = filter;
-    if (!editor.cd.ShowOpen())
+    // The dialog opens in the page's folder with no name proposed: the name
+    // the shared dialog last held belongs to another command. An untitled
+    // page opens in the folder of that last name, as before. Flags stay as
+    // the shared dialog holds them.
+    CommonDialog& cd = editor.cd;
+    const QString lastName = cd.FileName;
+    const QString lastDir = cd.InitDir;
+    const QString page = editor.state.SavedPath;
+    if (!page.isEmpty())
+        cd.InitDir = QFileInfo(page).absolutePath();
+    else if (!lastName.isEmpty())
+        cd.InitDir = QFileInfo(lastName).absolutePath();
+    cd.FileName.clear();
+    cd.Filter = filter;
+    const bool chosen = cd.ShowOpen();
+    cd.InitDir = lastDir;
+    if (!chosen) {
+        cd.FileName = lastName;
         return false;
-    target.setText(DocumentReference(editor.state.SavedPath, editor.cd.FileName));
+    }
+    target.setText(DocumentReference(editor.state.SavedPath, cd.FileName));
     return true;
 }

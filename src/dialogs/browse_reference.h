@@ -25,6 +25,8 @@ QString DocumentReference(const QString& documentPath, const QString& chosenPath
 
 // Lets the user pick a file in the shared open-file dialog with filter and
 // writes its reference (DocumentReference from `SavedPath`) into target,
-// replacing its text. A cancelled dialog ends silently and leaves target as
-// it was. Returns whether a file was chosen.
+// replacing its text. The dialog opens in the page's folder (for an untitled
+// page, the folder of the name the shared dialog last held) with no file name
+// proposed. A cancelled dialog ends silently and leaves target and the shared
+// dialog's file name as they were. Returns whether a file was chosen.
 bool BrowseReference(Editor& editor, const QString& filter, QLineEdit& target);

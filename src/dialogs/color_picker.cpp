@@ -18,6 +18,15 @@ constexpr int kHeightTwips = 2550;
 
 QString TwoHexDigits(int value) { return QString::number(value, 16).toUpper().rightJustified(2, u'0'); }
 
+// The colour of a "#RRGGBB" code (either case, blanks around it allowed);
+// invalid for any other text.
+QColor ColorOfCode(const QString& code)
+{
+    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString trimmed = code.trimmed();
+    return rgb.match(trimmed).hasMatch() ? QColor::fromString(trimmed) : QColor();
+}
+
 }  // namespace
 
 ColorPickerDialog::ColorPickerDialog(Editor& editor)
@@ -38,6 +47,8 @@ ColorPickerDialog::ColorPickerDialog(Editor& editor)
     label4->setObjectName(QStringLiteral("Label4"));
     label4->setBuddy(text1_);
     text1_->setAccessibleName(label4->text());
+    // Only the user's typing: the code that ColorChange writes does not come back.
+    connect(text1_, &QLineEdit::textEdited, this, &ColorPickerDialog::FollowCode);
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture1_);
@@ -90,40 +101,46 @@ ColorPickerDialog::ColorPickerDialog(Editor& editor)
     ColorChange(0, 0, 0);
 
     FixSize();
-    PlaceTopRight();
-}
-
-void ColorPickerDialog::PlaceTopRight()
-{
-    // The outer edge, frame included, touches the top and the right edge of
-    // the whole screen. The frame is known only once the window is shown.
-    const QRect screen = editor_.platform.ScreenGeometry();
-    const int outerWidth = width() + (frameGeometry().width() - geometry().width());
-    move(screen.x() + screen.width() - outerWidth, screen.y());
 }
 
 void ColorPickerDialog::ColorChange(int r, int g, int b)
 {
-    preview_ = QColor(r, g, b);
-    QPalette palette = picture1_->palette();
-    palette.setColor(QPalette::Window, preview_);
-    picture1_->setPalette(palette);
+    ShowPreview(QColor(r, g, b));
     text1_->setText(u'#' + TwoHexDigits(r) + TwoHexDigits(g) + TwoHexDigits(b));
 }
 
 void ColorPickerDialog::ShowCode(const QString& code)
 {
-    static const QRegularExpression rgb(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    if (rgb.match(code).hasMatch()) {
-        const QColor color = QColor::fromString(code);
-        for (auto [bar, value] : {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()},
-                                  std::pair{hScroll3_, color.blue()}}) {
-            const QSignalBlocker quiet(bar);
-            bar->setValue(value);
-        }
-        ColorChange(color.red(), color.green(), color.blue());
-    }
+    FollowCode(code);
     text1_->setText(code);
+}
+
+void ColorPickerDialog::FollowCode(const QString& code)
+{
+    // The code box is left as it is (typed case, blanks, caret); only the
+    // sliders and the preview follow it.
+    const QColor color = ColorOfCode(code);
+    if (!color.isValid())
+        return;
+    MoveSliders(color);
+    ShowPreview(color);
+}
+
+void ColorPickerDialog::MoveSliders(const QColor& color)
+{
+    for (auto [bar, value] :
+         {std::pair{hScroll1_, color.red()}, std::pair{hScroll2_, color.green()}, std::pair{hScroll3_, color.blue()}}) {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
+    }
+}
+
+void ColorPickerDialog::ShowPreview(const QColor& color)
+{
+    preview_ = color;
+    QPalette palette = picture1_->palette();
+    palette.setColor(QPalette::Window, preview_);
+    picture1_->setPalette(palette);
 }
 
 QColor ColorPickerDialog::PreviewColor() const { return preview_; }
@@ -151,8 +168,6 @@ ColorPickerDialog& ShowColorPicker(Editor& editor, int slot, const QString& fiel
     if (created && !fieldCode.isEmpty())
         picker->ShowCode(fieldCode);
     picker->show();
-    if (created)
-        picker->PlaceTopRight();
     picker->raise();
     picker->activateWindow();
     return *picker;

@@ -14,8 +14,9 @@ class QScrollBar;
 // colour field of `ColorTarget` (slots 1 to 5: body colours dialog, 6: font
 // dialog; each takes its own slots) and closes;
 // every close brings the palette back when it is switched on (TagDialog's
-// Unload runs `RestoreToolbox`, as for every tag dialog). Modeless, placed at
-// the top right corner of the screen.
+// Unload runs `RestoreToolbox`, as for every tag dialog). Modeless; the
+// platform places it as any new window. A "#RRGGBB" code typed into the code
+// box moves the sliders and the preview to that colour.
 class ColorPickerDialog : public TagDialog {
     Q_OBJECT
 public:
@@ -27,9 +28,6 @@ public:
     // sliders and the preview.
     void ShowCode(const QString& code);
 
-    // Puts the window at the top right corner of the screen.
-    void PlaceTopRight();
-
     QColor PreviewColor() const;
     QString Code() const;
 
@@ -40,6 +38,11 @@ signals:
 
 private:
     void SliderChanged();
+    // A "#RRGGBB" code sets the sliders and the preview; other text does nothing.
+    void FollowCode(const QString& code);
+    // Moves the sliders without reporting the move.
+    void MoveSliders(const QColor& color);
+    void ShowPreview(const QColor& color);
     void Confirm();
 
     QLabel* picture1_;

@@ -93,7 +93,9 @@ void Press(ColorPickerDialog* picker, const char* button)
 class TestColorPicker : public QObject {
     Q_OBJECT
 private slots:
-    void opensAtInitialStateTopRight();
+    void opensAtInitialStateWhereThePlatformPlacesIt();
+    void typedCodeMovesSliders_data();
+    void typedCodeMovesSliders();
     void slidersGiveCode_data();
     void slidersGiveCode();
     void sliderStepsAndRelease();
@@ -108,7 +110,7 @@ private slots:
     void cancelAndTitleBarWriteNothing();
 };
 
-void TestColorPicker::opensAtInitialStateTopRight()
+void TestColorPicker::opensAtInitialStateWhereThePlatformPlacesIt()
 {
     EditorFixture f;
     f.Start();
@@ -119,9 +121,10 @@ void TestColorPicker::opensAtInitialStateTopRight()
     QCOMPARE(f.state().ColorTarget, 2);
     QCOMPARE(picker->Code(), QStringLiteral("#000000"));
     QCOMPARE(picker->PreviewColor(), QColor(Qt::black));
-    const QRect screen = f.platform.screen;
-    QCOMPARE(picker->frameGeometry().top(), screen.top());
-    QCOMPARE(picker->frameGeometry().right(), screen.right());
+    // No position is forced on it: the platform (the window manager) places
+    // it as any new window, not in the screen's top right corner.
+    QVERIFY(!picker->testAttribute(Qt::WA_Moved));
+    QVERIFY(picker->frameGeometry().topRight() != f.platform.screen.topRight());
 
     // A new opening after a close starts from black again.
     SetSliders(picker, 1, 2, 3);
@@ -130,6 +133,55 @@ void TestColorPicker::opensAtInitialStateTopRight()
     ShowColorPicker(f.editor(), 2, QString());
     QCOMPARE(Picker(f)->Code(), QStringLiteral("#000000"));
     QCOMPARE(Bar(Picker(f), 1)->value(), 0);
+}
+
+void TestColorPicker::typedCodeMovesSliders_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QColor>("sliders");  // where the sliders stand afterwards
+    const QColor start(1, 2, 3);
+    QTest::newRow("upper case") << "#FF8000" << QColor(255, 128, 0);
+    QTest::newRow("lower and mixed case") << "#12ab9F" << QColor(0x12, 0xAB, 0x9F);
+    QTest::newRow("blanks around the code") << " #00FF00 " << QColor(0, 255, 0);
+    QTest::newRow("white") << "#FFFFFF" << QColor(255, 255, 255);
+    QTest::newRow("too short: sliders stay") << "#FF80" << start;
+    QTest::newRow("no hash: sliders stay") << "FF8000" << start;
+    QTest::newRow("not hex: sliders stay") << "#GG8000" << start;
+    QTest::newRow("colour name: sliders stay") << "red" << start;
+    QTest::newRow("emptied: sliders stay") << "" << start;
+}
+
+void TestColorPicker::typedCodeMovesSliders()
+{
+    QFETCH(QString, typed);
+    QFETCH(QColor, sliders);
+    EditorFixture f;
+    f.Start();
+    const Targets targets = OpenTargets(f, false);
+    targets.Browse(2);
+    ColorPickerDialog* picker = Picker(f);
+    SetSliders(picker, 1, 2, 3);
+    auto* code = picker->findChild<QLineEdit*>("Text1");
+    code->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(code, Qt::Key_Delete);
+    else
+        QTest::keyClicks(code, typed);
+
+    QCOMPARE(QColor(Bar(picker, 1)->value(), Bar(picker, 2)->value(), Bar(picker, 3)->value()), sliders);
+    QCOMPARE(picker->PreviewColor(), sliders);
+    // The box keeps what was typed, with the caret after it.
+    QCOMPARE(code->text(), typed);
+    QCOMPARE(code->cursorPosition(), typed.size());
+
+    // The sliders still write their code when moved afterwards.
+    Bar(picker, 3)->setValue(0x40);
+    const QString moved = u'#' + QColor(sliders.red(), sliders.green(), 0x40).name().mid(1).toUpper();
+    QCOMPARE(code->text(), moved);
+    // OK gives the field the code and the preview its colour.
+    Press(picker, "Command1");
+    QCOMPARE(targets.Fields().value(2), moved);
+    QCOMPARE(targets.Previews().value(2), QColor(sliders.red(), sliders.green(), 0x40));
 }
 
 void TestColorPicker::slidersGiveCode_data()
