@@ -39,6 +39,21 @@ const std::array kTable{
     FixedTag{Id::WrapHeaderCell, "WrapHeaderCell", kWrap, u"<TH>", u"</TH>"},
     FixedTag{Id::WrapForm, "WrapForm", kWrap, u"<FORM>", u"</FORM>"},
     FixedTag{Id::InsertListItem, "InsertListItem", kInsert, u"<LI>", u""},
+    FixedTag{Id::WrapHeader, "WrapHeader", kWrap, u"<HEADER>", u"</HEADER>"},
+    FixedTag{Id::WrapNav, "WrapNav", kWrap, u"<NAV>", u"</NAV>"},
+    FixedTag{Id::WrapMain, "WrapMain", kWrap, u"<MAIN>", u"</MAIN>"},
+    FixedTag{Id::WrapSection, "WrapSection", kWrap, u"<SECTION>", u"</SECTION>"},
+    FixedTag{Id::WrapArticle, "WrapArticle", kWrap, u"<ARTICLE>", u"</ARTICLE>"},
+    FixedTag{Id::WrapAside, "WrapAside", kWrap, u"<ASIDE>", u"</ASIDE>"},
+    FixedTag{Id::WrapFooter, "WrapFooter", kWrap, u"<FOOTER>", u"</FOOTER>"},
+    // The selection is the figure; its caption follows, empty, to be typed.
+    FixedTag{Id::WrapFigure, "WrapFigure", kWrap, u"<FIGURE>", u"<FIGCAPTION></FIGCAPTION></FIGURE>"},
+    // The selection is what opens; the summary before it, empty, to be typed.
+    FixedTag{Id::WrapDetails, "WrapDetails", kWrap, u"<DETAILS><SUMMARY></SUMMARY>", u"</DETAILS>"},
+    FixedTag{Id::WrapStrong, "WrapStrong", kWrap, u"<STRONG>", u"</STRONG>"},
+    FixedTag{Id::WrapEmphasis, "WrapEmphasis", kWrap, u"<EM>", u"</EM>"},
+    FixedTag{Id::WrapMark, "WrapMark", kWrap, u"<MARK>", u"</MARK>"},
+    FixedTag{Id::WrapSmall, "WrapSmall", kWrap, u"<SMALL>", u"</SMALL>"},
 };
 
 }  // namespace

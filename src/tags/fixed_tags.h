@@ -13,6 +13,9 @@ enum class FixedTagId {
     WrapPre, WrapSup, WrapSub, WrapHtml, WrapHead, WrapComment,
     WrapUnorderedList, WrapOrderedList, WrapTable, WrapRow, WrapCell,
     WrapHeaderCell, WrapForm, InsertListItem,
+    // Today's HTML elements, in the same form.
+    WrapHeader, WrapNav, WrapMain, WrapSection, WrapArticle, WrapAside, WrapFooter, WrapFigure,
+    WrapDetails, WrapStrong, WrapEmphasis, WrapMark, WrapSmall,
 };
 
 struct FixedTag {
@@ -57,3 +60,16 @@ inline constexpr Command WrapCell = &RunFixedTagCommand<FixedTagId::WrapCell>;
 inline constexpr Command WrapHeaderCell = &RunFixedTagCommand<FixedTagId::WrapHeaderCell>;
 inline constexpr Command WrapForm = &RunFixedTagCommand<FixedTagId::WrapForm>;
 inline constexpr Command InsertListItem = &RunFixedTagCommand<FixedTagId::InsertListItem>;
+inline constexpr Command WrapHeader = &RunFixedTagCommand<FixedTagId::WrapHeader>;
+inline constexpr Command WrapNav = &RunFixedTagCommand<FixedTagId::WrapNav>;
+inline constexpr Command WrapMain = &RunFixedTagCommand<FixedTagId::WrapMain>;
+inline constexpr Command WrapSection = &RunFixedTagCommand<FixedTagId::WrapSection>;
+inline constexpr Command WrapArticle = &RunFixedTagCommand<FixedTagId::WrapArticle>;
+inline constexpr Command WrapAside = &RunFixedTagCommand<FixedTagId::WrapAside>;
+inline constexpr Command WrapFooter = &RunFixedTagCommand<FixedTagId::WrapFooter>;
+inline constexpr Command WrapFigure = &RunFixedTagCommand<FixedTagId::WrapFigure>;
+inline constexpr Command WrapDetails = &RunFixedTagCommand<FixedTagId::WrapDetails>;
+inline constexpr Command WrapStrong = &RunFixedTagCommand<FixedTagId::WrapStrong>;
+inline constexpr Command WrapEmphasis = &RunFixedTagCommand<FixedTagId::WrapEmphasis>;
+inline constexpr Command WrapMark = &RunFixedTagCommand<FixedTagId::WrapMark>;
+inline constexpr Command WrapSmall = &RunFixedTagCommand<FixedTagId::WrapSmall>;

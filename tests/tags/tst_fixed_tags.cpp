@@ -148,14 +148,16 @@ void TestFixedTags::everyFixedCommandHasAMenuItemOrKey()
     for (const CommandRow& row : CommandTable())
         reached.insert(row.run);
     const std::vector<Command> commands =
-        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::InsertListItem) + 1>());
+        FixedTagCommands(std::make_index_sequence<size_t(FixedTagId::WrapSmall) + 1>());
     // Every fixed tag the editor has, one row per id in the order of the ids,
     // as FixedTagOf reads them.
     const QStringList expected{
         "InsertLineBreak", "InsertParagraph", "InsertRule", "InsertSiteBanner", "WrapBold", "WrapItalic",
         "WrapUnderline", "WrapBlink", "WrapMarquee", "WrapCenter", "WrapPre", "WrapSup", "WrapSub",
         "WrapHtml", "WrapHead", "WrapComment", "WrapUnorderedList", "WrapOrderedList", "WrapTable",
-        "WrapRow", "WrapCell", "WrapHeaderCell", "WrapForm", "InsertListItem"};
+        "WrapRow", "WrapCell", "WrapHeaderCell", "WrapForm", "InsertListItem", "WrapHeader", "WrapNav",
+        "WrapMain", "WrapSection", "WrapArticle", "WrapAside", "WrapFooter", "WrapFigure", "WrapDetails",
+        "WrapStrong", "WrapEmphasis", "WrapMark", "WrapSmall"};
     QStringList all;
     QStringList reachable;
     for (const FixedTag& tag : FixedTags()) {
