@@ -6,17 +6,14 @@
 // it writes again at once after a restore.
 #include "document/document_codec.h"
 #include "journal/journal_format.h"
+#include "x_desktop.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <memory>
 
 using journal::JournalContents;
 
@@ -63,110 +60,6 @@ Journal JournalStarting(const QString& folder, const QString& start)
             return j;
     return {};
 }
-
-class Desktop {
-public:
-    bool Start(QString* why)
-    {
-        xvfb_ = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xvfb_.isEmpty() || xdotool_.isEmpty()) {
-            *why = QStringLiteral("Xvfb and xdotool are needed (packages xvfb, xdotool)");
-            return false;
-        }
-        server_.setProgram(xvfb_);
-        server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        server_.start();
-        if (!server_.waitForReadyRead(20000)) {
-            *why = QStringLiteral("Xvfb did not start");
-            return false;
-        }
-        display_ = QLatin1Char(':') + QString::fromLatin1(server_.readLine().trimmed());
-        return true;
-    }
-    ~Desktop()
-    {
-        for (qint64 pid : detached)
-            ::kill(pid_t(pid), SIGKILL);
-        editors_.clear();
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
-        env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        // The desktop's list of recent files, which opening a file adds to.
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        return env;
-    }
-    QString Folder() const { return home.filePath(QStringLiteral("state/pomuro")); }
-
-    // slowLoadMs makes the editor's reads wait that long, so that keys
-    // typed at once land while its file comes in.
-    QProcess& StartEditor(const QStringList& arguments = {}, int slowLoadMs = 0)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProgram(qEnvironmentVariable("POMURO_PROGRAM"));
-        process->setArguments(arguments);
-        QProcessEnvironment env = Environment();
-        if (slowLoadMs > 0)
-            env.insert(QStringLiteral("POMURO_SLOW_LOAD_MS"), QString::number(slowLoadMs));
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start();
-        process->waitForStarted(10000);
-        editors_.push_back(std::move(process));
-        return *editors_.back();
-    }
-
-    // Runs xdotool; its output.
-    QString Xdo(const QStringList& arguments, int timeoutMs = 60000)
-    {
-        QProcess xdo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        xdo.setProcessEnvironment(env);
-        xdo.start(xdotool_, arguments);
-        if (!xdo.waitForFinished(timeoutMs))
-            xdo.kill();
-        return QString::fromLatin1(xdo.readAllStandardOutput()).trimmed();
-    }
-
-    // The window of that title of the process, once it is shown.
-    QString WaitWindow(qint64 pid, const QString& title)
-    {
-        return Xdo({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                    QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title})
-            .section(QLatin1Char('\n'), 0, 0);
-    }
-
-    void Keys(const QString& window, const QStringList& keys)
-    {
-        Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        Xdo(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
-    }
-    void Type(const QString& window, const QString& text)
-    {
-        Xdo({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-    }
-
-    QTemporaryDir home;
-    QList<qint64> detached;  // editors started by an editor, killed at the end
-
-private:
-    QString xvfb_, xdotool_, display_;
-    QProcess server_;
-    std::vector<std::unique_ptr<QProcess>> editors_;
-};
 
 // The keys that answer the recovery question: the default, the next
 // button, the way out.
@@ -248,7 +141,7 @@ void TestJournalProcess::killedEditorComesBack()
     QFETCH(QByteArray, file);
     QFETCH(int, encoding);
     QFETCH(QString, inside);
-    Desktop desktop;
+    XDesktop desktop;
     QString why;
     if (!desktop.Start(&why))
         QSKIP(qPrintable(why));
@@ -308,7 +201,7 @@ void TestJournalProcess::answers_data()
 void TestJournalProcess::answers()
 {
     QFETCH(QString, answer);
-    Desktop desktop;
+    XDesktop desktop;
     QString why;
     if (!desktop.Start(&why))
         QSKIP(qPrintable(why));
@@ -335,7 +228,7 @@ void TestJournalProcess::answers()
 
 void TestJournalProcess::editorsSideBySideAndASecondDocument()
 {
-    Desktop desktop;
+    XDesktop desktop;
     QString why;
     if (!desktop.Start(&why))
         QSKIP(qPrintable(why));
