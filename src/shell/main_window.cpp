@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -151,9 +152,19 @@ void MainWindow::ApplyLayoutRule()
 {
     if (isMinimized())
         HidePalette(editor_);
-    else
+    else if (windowHandle() && windowHandle()->isExposed())
         RestoreToolbox(editor_);
     PlaceTextArea();
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // The palette, a window the desktop keeps above this one, is shown only
+    // once this window is on the screen: a window manager that meets the
+    // palette before it manages this window never learns whose it is, and
+    // lets this window cover it.
+    windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)
@@ -173,6 +184,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == client_ && e->type() == QEvent::Resize)
         PlaceTextArea();
+    if (watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        ApplyLayoutRule();
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 

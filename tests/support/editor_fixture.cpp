@@ -14,6 +14,14 @@ void EditorFixture::Start(const QString& commandLine, bool show)
     app = std::make_unique<Application>(platform, commandLine);
     if (show) {
         app->Show();
+        // The palette comes once the main window is on the screen. A desktop
+        // leaves the main window active, since the palette shows without
+        // activating; the offscreen platform activates what it shows last.
+        if (!QTest::qWaitForWindowExposed(&form1()))
+            qWarning("the main window was not shown");
+        form1().activateWindow();
+        if (!QTest::qWaitForWindowActive(&form1()))
+            qWarning("the main window did not become active");
         QApplication::processEvents();
     }
     // The start-up file arrives once it has been read.
