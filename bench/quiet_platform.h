@@ -21,6 +21,7 @@ public:
     std::optional<FontChoice> FontDialog(const FontChoice&, int) override { return std::nullopt; }
     bool PrintDialog(QPrinter&, int) override { return false; }
     bool OpenWithDefaultProgram(const QString&) override { return false; }
+    bool OpenUrl(const QUrl&) override { return false; }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ClipboardText() override { return clipboard; }
     QString ReadSetting(const QString&, const QString&, const QString& defaultValue) override

@@ -22,6 +22,7 @@ class LinkDialog;
 class MainWindow;
 class MediaDialog;
 class PaletteWindow;
+class PreviewPanel;
 class RefreshDialog;
 class ReplaceDialog;
 class RubyDialog;
@@ -63,6 +64,7 @@ public:
     QPointer<MediaDialog> formAudio;
     QPointer<RubyDialog> formRuby;
     QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
+    QPointer<PreviewPanel> previewPanel;  // the live preview dock; null in a build without it
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true).

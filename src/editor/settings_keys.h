@@ -33,6 +33,8 @@ inline constexpr SettingKey TagCase{"edit", "TagCase"};
 // The check results panel is open; every save runs the check.
 inline constexpr SettingKey CheckPanel{"view", "CheckPanel"};
 inline constexpr SettingKey CheckOnSave{"edit", "CheckOnSave"};
+// The live preview pane is open: "1" open, "0" closed.
+inline constexpr SettingKey Preview{"view", "Preview"};
 // The recent files, newest first: the key followed by the place, File1 … File10.
 inline constexpr SettingKey RecentFile{"recent", "File"};
 inline constexpr SettingKey WindowGeometry{"window", "Geometry"};  // the main window's place, base64

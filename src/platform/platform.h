@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <optional>
 
 class QPrinter;
@@ -66,6 +67,8 @@ public:
 
     // Opens a file with the desktop's default program and returns at once.
     virtual bool OpenWithDefaultProgram(const QString& path) = 0;
+    // Opens an address (a link of a page) in the desktop's browser.
+    virtual bool OpenUrl(const QUrl& url) = 0;
 
     // Plain text on the clipboard, line breaks as CR LF; empty when none.
     virtual void SetClipboardText(const QString& text) = 0;

@@ -386,6 +386,8 @@ bool QtPlatform::OpenWithDefaultProgram(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool QtPlatform::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
 void QtPlatform::SetClipboardText(const QString& text)
 {
     QApplication::clipboard()->setText(ToDesktopBreaks(text));

@@ -19,6 +19,7 @@ public:
     std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) override;
     bool PrintDialog(QPrinter& printer, int flags) override;
     bool OpenWithDefaultProgram(const QString& path) override;
+    bool OpenUrl(const QUrl& url) override;
     void SetClipboardText(const QString& text) override;
     QString ClipboardText() override;
     QString ReadSetting(const QString& section, const QString& key,

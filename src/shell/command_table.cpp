@@ -28,6 +28,9 @@
 #include "tags/fixed_tags.h"
 #include "tags/html5_tags.h"
 #include "tags/prompted_tags.h"
+#ifdef POMURO_PREVIEW
+#include "preview/preview_commands.h"
+#endif
 
 #include "shell/menu_items.h"
 #include "shell/recent_files.h"
@@ -187,6 +190,10 @@ constexpr std::array kCommands{
     CommandRow{.id = u"色分け表示", .caption = u"色分け表示(&C)", .run = ToggleHighlight, .checkable = true},
     CommandRow{.id = u"行番号", .caption = u"行番号(&N)", .run = ToggleLineNumbers, .checkable = true},
     CommandRow{.id = u"チェック結果", .caption = u"チェック結果(&K)", .run = ToggleCheckPanel, .checkable = true},
+#ifdef POMURO_PREVIEW
+    CommandRow{.id = LivePreview, .caption = u"ライブプレビュー(&L)", .run = ToggleLivePreview, .shortcut = "F4",
+               .checkable = true},
+#endif
     CommandRow{.id = u"起動時に表示されるファイル", .caption = u"起動時に表示されるファイル(&S)...", .run = ShowStartupFileDialog},
     CommandRow{.id = u"設定フォント", .caption = u"フォントの設定(&F)...", .run = ChooseEditorFont},
     CommandRow{.id = u"背景色", .caption = u"背景色の設定(&B)...", .run = ChooseEditorBackColor},

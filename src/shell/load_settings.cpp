@@ -1,6 +1,9 @@
 #include "shell/load_settings.h"
 
 #include "check/check_panel.h"
+#ifdef POMURO_PREVIEW
+#include "preview/preview_panel.h"
+#endif
 
 #include "editor/color_value.h"
 #include "editor/editor.h"
@@ -85,4 +88,11 @@ void LoadSettings(Editor& editor)
         if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))
             panel->setVisible(*open);
     }
+#ifdef POMURO_PREVIEW
+    // So does the live preview; its engine starts only once it is shown.
+    if (PreviewPanel* panel = editor.previewPanel) {
+        if (const auto open = ParseTruthValue(Read(editor, settings::Preview, TruthText(!panel->isHidden()))))
+            panel->setVisible(*open);
+    }
+#endif
 }

@@ -3,6 +3,9 @@
 #include "platform/twips.h"
 
 #include "check/check_panel.h"
+#ifdef POMURO_PREVIEW
+#include "preview/preview_panel.h"
+#endif
 
 #include "editor/palette_visibility.h"
 #include "editor/editor.h"
@@ -81,6 +84,7 @@ MainWindow::MainWindow(Editor& editor, const std::function<void(MainWindow&)>& f
     source_->setParent(this);
 
     BuildCheckPanel();
+    BuildPreviewPanel();
     // The menus and the toolbar's buttons, before the window takes its size.
     if (furnish)
         furnish(*this);
@@ -100,6 +104,17 @@ void MainWindow::BuildCheckPanel()
     editor_.checkPanel = panel;
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
+}
+
+void MainWindow::BuildPreviewPanel()
+{
+#ifdef POMURO_PREVIEW
+    auto* panel = new PreviewPanel(editor_, *text1_, this);
+    editor_.previewPanel = panel;
+    // Hidden before it joins the window, which then keeps the text area's focus.
+    panel->hide();
+    addDockWidget(Qt::RightDockWidgetArea, panel);
+#endif
 }
 
 void MainWindow::BuildToolbar()

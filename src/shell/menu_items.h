@@ -25,6 +25,7 @@ inline constexpr char16_t CloseTags[] = u"終了タグを自動で閉じる";
 inline constexpr char16_t CaretInside[] = u"空のタグの間にカーソルを置く";
 inline constexpr char16_t CheckPanel[] = u"チェック結果";
 inline constexpr char16_t CheckOnSave[] = u"保存時に文法チェック";
+inline constexpr char16_t LivePreview[] = u"ライブプレビュー";
 // The HTML5 submenu and its items.
 inline constexpr char16_t Html5[] = u"HTML5";
 inline constexpr char16_t Html5Header[] = u"HTML5ヘッダー";

@@ -153,6 +153,9 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"色分け表示"},
     MenuRow{2, kItem, u"行番号"},
     MenuRow{2, kItem, u"チェック結果"},
+#ifdef POMURO_PREVIEW
+    MenuRow{2, kItem, LivePreview},
+#endif
     MenuRow{1, kMenu, u"settei", u"設定(&P)"},
     MenuRow{2, kItem, u"起動時に表示されるファイル"},
     MenuRow{2, kSeparator, u"d"},

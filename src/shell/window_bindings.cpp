@@ -1,6 +1,9 @@
 #include "shell/window_bindings.h"
 
 #include "check/check_panel.h"
+#ifdef POMURO_PREVIEW
+#include "preview/preview_panel.h"
+#endif
 #include "document/document_io.h"
 #include "editor/editor.h"
 #include "editor/text_area.h"
@@ -195,6 +198,12 @@ void BindViewSwitches(Editor& editor, MainWindow& window, const ActionRegistry& 
         Bind(panel, &::CheckPanel::openChanged, &window,
              [panel, action = &ActionOf(registry, menu_items::CheckPanel)] { action->setChecked(!panel->isHidden()); });
     }
+#ifdef POMURO_PREVIEW
+    if (PreviewPanel* panel = editor.previewPanel) {
+        Bind(panel, &PreviewPanel::openChanged, &window,
+             [panel, action = &ActionOf(registry, LivePreview)] { action->setChecked(!panel->isHidden()); });
+    }
+#endif
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ const QList<MenuRow>& ExpectedMenu()
         {2, "表示", "色分け表示", "色分け表示(&C)", "", true, true},
         {2, "表示", "行番号", "行番号(&N)", "", true, true},
         {2, "表示", "チェック結果", "チェック結果(&K)", "", true, false},
+#ifdef POMURO_PREVIEW
+        {2, "表示", "ライブプレビュー", "ライブプレビュー(&L)", "F4", true, false},
+#endif
         {1, "", "settei", "設定(&P)", ""},
         {2, "settei", "起動時に表示されるファイル", "起動時に表示されるファイル(&S)...", ""},
         {2, "settei", "d", "-", ""},

@@ -51,6 +51,7 @@ public:
     QList<FontChoice> fontDialogs;
     QList<int> dialogFlags;       // flags of every common dialog, in order
     QStringList openedFiles;      // files opened with their default program
+    QList<QUrl> openedUrls;       // addresses opened in the browser
     QString clipboard;
     QMap<QString, QString> settings;  // "section/key" -> value
     QStringList settingWrites;        // "section/key" in the order written
@@ -72,6 +73,11 @@ public:
     std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) override;
     bool PrintDialog(QPrinter& printer, int flags) override;
     bool OpenWithDefaultProgram(const QString& path) override;
+    bool OpenUrl(const QUrl& url) override
+    {
+        openedUrls << url;
+        return true;
+    }
     void SetClipboardText(const QString& text) override { clipboard = text; }
     QString ClipboardText() override { return clipboard; }
     QString ReadSetting(const QString& section, const QString& key,
