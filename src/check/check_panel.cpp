@@ -214,7 +214,8 @@ void CheckPanel::StartCheck()
     // lines are then blocks and places are widget positions, and the copy is
     // the cheapest there is (Text() would also write out every break and
     // gather the file's spellings, of no interest to the check).
-    waitingFor_ = checker_->Start(text_.document()->toRawText());
+    // (Without the splits of long lines: its lines and places are the file's.)
+    waitingFor_ = checker_->Start(text_.UnsplitText());
     status_->setText(QStringLiteral("チェックしています…"));
 }
 
@@ -259,7 +260,7 @@ void CheckPanel::AddRows()
     for (size_t i = first; i < last; ++i) {
         const CheckDiagnostic& d = pending_[i];
         Row row{d.level, d.code, d.key, d.message, QTextCursor(doc)};
-        row.at.setPosition(int(std::clamp<qsizetype>(d.position, 0, end)));
+        row.at.setPosition(std::clamp(text_.FromUnsplitPosition(d.position), 0, end));
         row.line = d.line;
         row.column = d.column;
         row.revision = doc->revision();
@@ -288,8 +289,16 @@ const CheckPanel::Row& CheckPanel::RowAt(int index)
     Row& row = rows_[size_t(index)];
     const int revision = text_.document()->revision();
     if (row.revision != revision && row.line > 0) {
-        row.line = row.at.blockNumber() + 1;
-        row.column = BlockColumn(row.at);
+        if (text_.HasSplits()) {
+            // A long line held in pieces: its column counts from the line's
+            // first piece (in UTF-16 units there, not walking the pieces).
+            const auto [line, column] = text_.LineAndColumn(row.at.position());
+            row.line = line + 1;
+            row.column = column + 1;
+        } else {
+            row.line = row.at.blockNumber() + 1;
+            row.column = BlockColumn(row.at);
+        }
         row.revision = revision;
     }
     return row;

@@ -100,6 +100,7 @@ QStringView BreakCharacters(BreakKind kind, LineEnd lineEnd)
     switch (kind) {
     case BreakKind::Lf: return u"\n";
     case BreakKind::Paragraph: return u"\u2029";
+    case BreakKind::Split: return {};
     default: return u"\r\n";
     }
 }
@@ -171,4 +172,117 @@ DocumentText LinedDocument(QString documentText)
     doc.text = std::move(documentText);
     LineUp(doc, {}, false);
     return doc;
+}
+
+namespace {
+
+// Whether a piece may not start at c: the second half of a surrogate pair,
+// a combining character or a joiner, which belong to the character before.
+bool ClingsToPrevious(char16_t c, char16_t before)
+{
+    if (QChar::isLowSurrogate(c) || c == 0x200D || before == 0x200D)
+        return true;
+    if (c < 0x300)
+        return false;
+    if ((c >= 0xFE00 && c <= 0xFE0F) || c == 0x3099 || c == 0x309A)
+        return true;
+    const QChar::Category category = QChar::category(char32_t(c));
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+}  // namespace
+
+std::vector<qsizetype> PieceStarts(QStringView line, qsizetype threshold)
+{
+    std::vector<qsizetype> starts;
+    const qsizetype n = line.size();
+    if (threshold < 2 || n <= 2 * threshold)
+        return starts;
+    const char16_t* d = line.utf16();
+    qsizetype start = 0;
+    // The last piece keeps between half and one and a half thresholds.
+    while (n - start > threshold + threshold / 2) {
+        qsizetype cut = -1;
+        for (qsizetype i = start + threshold; i > start + threshold / 2; --i)
+            if (d[i - 1] == u'>') {
+                cut = i;
+                break;
+            }
+        if (cut < 0) {
+            cut = start + threshold;
+            while (cut > start + 1 && ClingsToPrevious(d[cut], d[cut - 1]))
+                --cut;
+        }
+        starts.push_back(cut);
+        start = cut;
+    }
+    return starts;
+}
+
+void SplitLongLines(DocumentText& doc, qsizetype threshold)
+{
+    const QStringView text(doc.text);
+    std::vector<qsizetype> cuts;  // indexes of doc.text before which a split goes
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf(QChar(kLineBreak), from);
+        if (end < 0)
+            end = text.size();
+        if (end - from > 2 * threshold)
+            for (qsizetype start : PieceStarts(text.sliced(from, end - from), threshold))
+                cuts.push_back(from + start);
+        from = end + 1;
+    }
+    if (cuts.empty())
+        return;
+    QString out(text.size() + qsizetype(cuts.size()), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* d = text.utf16();
+    std::vector<TextMark> marks;
+    marks.reserve(doc.marks.size() + cuts.size());
+    auto mark = doc.marks.cbegin();
+    qsizetype from = 0;
+    for (size_t k = 0; k <= cuts.size(); ++k) {
+        const qsizetype cut = k < cuts.size() ? cuts[k] : text.size();
+        for (; mark != doc.marks.cend() && mark->index < cut; ++mark)
+            marks.push_back({mark->index + qsizetype(k), mark->value});
+        std::copy(d + from, d + cut, to);
+        to += cut - from;
+        if (k < cuts.size()) {
+            marks.push_back({cut + qsizetype(k), quint16(BreakKind::Split)});
+            *to++ = kLineBreak;
+        }
+        from = cut;
+    }
+    doc.text = std::move(out);
+    doc.marks = std::move(marks);
+}
+
+void RemoveSplits(DocumentText& doc)
+{
+    if (std::none_of(doc.marks.cbegin(), doc.marks.cend(),
+                     [](const TextMark& m) { return m.value == quint16(BreakKind::Split); }))
+        return;
+    char16_t* d = reinterpret_cast<char16_t*>(doc.text.data());
+    const qsizetype n = doc.text.size();
+    qsizetype to = 0;
+    qsizetype from = 0;
+    qsizetype removed = 0;
+    std::vector<TextMark> marks;
+    marks.reserve(doc.marks.size());
+    for (const TextMark& mark : doc.marks) {
+        const bool split = mark.value == quint16(BreakKind::Split) && mark.index < n && d[mark.index] == kLineBreak;
+        if (!split) {
+            marks.push_back({mark.index - removed, mark.value});
+            continue;
+        }
+        std::copy(d + from, d + mark.index, d + to);
+        to += mark.index - from;
+        from = mark.index + 1;
+        ++removed;
+    }
+    std::copy(d + from, d + n, d + to);
+    to += n - from;
+    doc.text.truncate(to);
+    doc.marks = std::move(marks);
 }

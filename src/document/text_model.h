@@ -17,8 +17,10 @@ inline constexpr char16_t kLineBreak = u'\u2029';
 // The line-end style a document writes its breaks in.
 enum class LineEnd { CrLf, Lf };
 
-// How one break is written. Style means the document's line-end style.
-enum class BreakKind : quint16 { Style = 0, CrLf = 1, Lf = 2, Paragraph = 3 };
+// How one break is written. Style means the document's line-end style. A
+// split is no break of the file: a very long line is held in the text area as
+// several lines, and the breaks between them are written as nothing.
+enum class BreakKind : quint16 { Style = 0, CrLf = 1, Lf = 2, Paragraph = 3, Split = 4 };
 
 // One place where the file differs from the defaults. On a break character
 // the value is its BreakKind (never Style); on any other character it is the
@@ -85,3 +87,15 @@ DocumentText LinedDocument(QString documentText);
 // and U+2029 each become one break, which takes the document's style. U+FDD0
 // and U+FDD1, which the text area cannot hold inside a line, become U+FFFD.
 QString ToLinedText(QStringView documentText);
+
+// Where a line longer than twice the threshold is cut into pieces of about
+// the threshold: the offsets at which its second and later pieces start,
+// ascending. A cut comes after a '>' where the last half of a piece has one,
+// else at the threshold, and never inside a surrogate pair or before a
+// combining character. A shorter line gives none.
+std::vector<qsizetype> PieceStarts(QStringView line, qsizetype threshold);
+// Cuts every line of doc.text longer than twice the threshold into pieces,
+// each cut a break marked Split; the other marks move with their characters.
+void SplitLongLines(DocumentText& doc, qsizetype threshold);
+// Takes every break marked Split out of doc.text, moving the other marks.
+void RemoveSplits(DocumentText& doc);

@@ -38,4 +38,6 @@ inline constexpr SettingKey Preview{"view", "Preview"};
 // The recent files, newest first: the key followed by the place, File1 … File10.
 inline constexpr SettingKey RecentFile{"recent", "File"};
 inline constexpr SettingKey WindowGeometry{"window", "Geometry"};  // the main window's place, base64
+// A search that reaches the end of the document goes on from the other end: "1" on, "0" off.
+inline constexpr SettingKey FindWrap{"find", "Wrap"};
 }  // namespace settings

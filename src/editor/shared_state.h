@@ -85,6 +85,10 @@ signals:
     void CaretInsideChanged(bool value);
     void CheckOnSaveChanged(bool value);
     void StatusBarOnChanged(bool value);
+    void FindRegexChanged(bool value);
+    void FindWrapChanged(bool value);
+    // A passing message for the status bar (the shell shows it there).
+    void PassingMessage(const QString& text);
 
 public:
     template <typename T, auto Signal>
@@ -133,4 +137,8 @@ public:
     int FindDirection = 0;  // 1 downwards, 0 upwards
     qsizetype FindStart = 0;
     int FindReset = 0;
+    // The text to find is a regular expression; a search that reaches the
+    // end goes on from the other end. Shared by the find and replace dialogs.
+    Field<bool, &SharedState::FindRegexChanged> FindRegex{this};
+    Field<bool, &SharedState::FindWrapChanged> FindWrap{this, true};
 };

@@ -64,6 +64,8 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(colours);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::TrackChange);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteEdit);
+    connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteResplit);
+    connect(document(), &QTextDocument::contentsChanged, this, &TextArea::Resplit);
     // The text area fills what it paints itself (paintEvent), so that rows it
     // leaves out keep what they show.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -178,6 +180,12 @@ void TextArea::resizeEvent(QResizeEvent* e)
 void TextArea::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
+    // An edit that makes the pieces of a long line uneven is one undo step
+    // with the resplit that follows it (the widget's own edits of one key
+    // are not a step the resplit can join).
+    const EditStep step(*this, MayResplit(e->text().size(), e->key()));
+    if (KeyOverSplit(e))
+        return;
     if (IsEnter(e->key())) {
         // Enter with or without Shift or Ctrl ends the line with a new block (never
         // a line break inside the block), a break in the document's line-end
@@ -219,6 +227,7 @@ void TextArea::insertFromMimeData(const QMimeData* source)
 
 void TextArea::inputMethodEvent(QInputMethodEvent* e)
 {
+    const EditStep step(*this, !e->commitString().isEmpty() && MayResplit(e->commitString().size(), 0));
     if (TypesWithMark()) {
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();

@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The document text area `Text1`. Every line break is a block break of the
@@ -31,6 +33,13 @@
 // number of breaks before the block that are written as two characters (the
 // block number in a pure CR LF document, 0 in a pure LF one, corrected by a
 // sorted list of the breaks that differ in a mixed one).
+//
+// A line longer than twice the split threshold is held as several blocks,
+// its pieces, split near the threshold; each split is a break marked Split,
+// which the document does not have: it is written as nothing, and positions,
+// line numbers and columns pass over it (a sorted list of the splits makes
+// that O(log n) too). Edits keep the pieces near the threshold, in the undo
+// step of the edit itself.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -131,6 +140,39 @@ public:
     qsizetype ToDocumentPosition(int widgetPosition) const;
     int ToWidgetPosition(qsizetype documentPosition) const;
 
+    // Lines longer than twice this (in characters) are held in pieces. A
+    // piece is laid out whole when any of it shows, so the rows in view cost
+    // their pieces' length: at 512 a page of one line opens within 15 % of
+    // the same page in lines of 100, where 2048 took 2.7 times as long.
+    static constexpr int kSplitThreshold = 512;
+    // A smaller threshold, for tests; it applies from the next SetDocument.
+    void SetSplitThreshold(int characters) { splitThreshold_ = characters; }
+    // Whether the break before the block is a split: the block continues the
+    // line above it.
+    bool ContinuesLine(const QTextBlock& block) const;
+    // The number (from 0) of the document's line that the block is part of.
+    int LineNumber(const QTextBlock& block) const;
+    // The line (from 0) and column (characters from its start, from 0) of
+    // the document's line at a widget position.
+    std::pair<int, int> LineAndColumn(int widgetPosition) const;
+    // The first and the last block of the document's line the block is part of.
+    QTextBlock LineFirstBlock(const QTextBlock& block) const;
+    QTextBlock LineLastBlock(const QTextBlock& block) const;
+
+    // The widget's text without its splits: lined text, every break one
+    // character, as searches read it, and its positions to and from the
+    // widget's.
+    QString UnsplitText() const;
+    qsizetype ToUnsplitPosition(int widgetPosition) const;
+    int FromUnsplitPosition(qsizetype unsplitPosition) const;
+    bool HasSplits() const { return !splits_.empty(); }
+    // Whether the widget's character there is a split.
+    bool IsSplit(int widgetPosition) const;
+    // The widget's characters [from, to) without the splits among them, and
+    // their marks (indexes counted in that text).
+    QString UnsplitSlice(int from, int to) const;
+    std::vector<TextMark> UnsplitMarksIn(int from, int to) const;
+
 
 signals:
     // A new document is about to be set: its text in lined form and its
@@ -161,13 +203,49 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     // Text the widget pastes itself (the X11 selection) goes in as a command's does.
     void insertFromMimeData(const QMimeData* source) override;
+    // What the widget copies itself (the X11 selection) is the document's text.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     bool FillInSlices(const QString& text, const FillStep& between);
     void TrackChange(int position, int removed, int added);
-    void ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const;
+    void ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven,
+                   std::vector<int>& splits) const;
     int UnevenBefore(int widgetPosition) const;
-    qsizetype LongBreaksBefore(int blockNumber, int blockPosition) const;
+    int SplitsBefore(int widgetPosition) const;
+    // Document position minus widget position at the start of the block.
+    qsizetype OffsetBefore(int blockNumber, int blockPosition) const;
+    // Keeping the pieces near the threshold after an edit (text_area_splits.cpp).
+    void NoteResplit(int position, int removed, int added);
+    void Resplit();
+    void ResplitBlock(QTextCursor& cursor, int blockPosition);
+    static bool AfterSplit(const QTextBlock& block);
+    static bool JoinsNext(const QTextBlock& block, int threshold);
+    // Keys that must pass over a split as if it were not there; true when handled.
+    bool KeyOverSplit(QKeyEvent* e);
+    // Whether a key that types `typed` characters (or the key given) may
+    // leave a piece too long or too short.
+    bool MayResplit(qsizetype typed, int key) const;
+    // One undo step around what a key does, when on.
+    class EditStep {
+    public:
+        EditStep(TextArea& area, bool on) : cursor_(area.document()), on_(on)
+        {
+            if (on_)
+                cursor_.beginEditBlock();
+        }
+        ~EditStep()
+        {
+            if (on_)
+                cursor_.endEditBlock();
+        }
+        EditStep(const EditStep&) = delete;
+        EditStep& operator=(const EditStep&) = delete;
+
+    private:
+        QTextCursor cursor_;
+        bool on_;
+    };
     quint16 MarkAt(int widgetPosition) const;
     // Typed text takes the defaults, not the marks of its neighbours.
     bool TypesWithMark() const;
@@ -179,9 +257,15 @@ private:
     LineEnd lineEnd_ = LineEnd::CrLf;
     BreakKind finalBreak_ = BreakKind::Style;
     std::vector<CodeSpelling> spellings_;  // the document's own CP932 codes
-    bool tracking_ = false;      // the document had marks when it was set
+    bool tracking_ = false;      // the document has had marks (or splits) since it was set
     std::vector<int> marked_;    // widget positions of every marked break and character
     std::vector<int> uneven_;    // of the breaks whose length differs from the style's
+    std::vector<int> splits_;    // of the splits (marked too, never uneven)
+    int splitThreshold_ = kSplitThreshold;
+    bool settingDocument_ = false;  // a new document going in is split already
+    bool resplitting_ = false;
+    int resplitFrom_ = -1;  // the widget range edited since the last resplit
+    int resplitTo_ = -1;
 
     // The caret and view before the last whole-text replacement, put back
     // when Undo takes that replacement back (the widget would leave the view

@@ -78,7 +78,8 @@ std::vector<TextMark> TextArea::MarksIn(int from, int to) const
 }
 
 // The marks between widget positions from and to, appended in order.
-void TextArea::ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven) const
+void TextArea::ScanRange(int from, int to, std::vector<int>& marked, std::vector<int>& uneven,
+                         std::vector<int>& splits) const
 {
     QTextDocument* doc = document();
     const qsizetype styleLength = BreakLength(0, lineEnd_);
@@ -97,7 +98,10 @@ void TextArea::ScanRange(int from, int to, std::vector<int>& marked, std::vector
             const QTextCharFormat format = next.charFormat();
             if (format.hasProperty(kMarkProperty)) {
                 marked.push_back(breakAt);
-                if (BreakLength(quint16(format.intProperty(kMarkProperty)), lineEnd_) != styleLength)
+                const quint16 value = quint16(format.intProperty(kMarkProperty));
+                if (value == quint16(BreakKind::Split))
+                    splits.push_back(breakAt);
+                else if (BreakLength(value, lineEnd_) != styleLength)
                     uneven.push_back(breakAt);
             }
         }
@@ -113,21 +117,22 @@ void TextArea::TrackChange(int position, int removed, int added)
         return;
     const int end = position + removed;
     const int shift = added - removed;
-    for (std::vector<int>* list : {&marked_, &uneven_}) {
+    for (std::vector<int>* list : {&marked_, &uneven_, &splits_}) {
         auto first = std::lower_bound(list->begin(), list->end(), position);
         auto last = std::lower_bound(first, list->end(), end);
         for (auto it = last; it != list->end(); ++it)
             *it += shift;
         list->erase(first, last);
     }
-    std::vector<int> marked, uneven;
-    ScanRange(position, qMin(position + added, document()->characterCount()), marked, uneven);
+    std::vector<int> marked, uneven, splits;
+    ScanRange(position, qMin(position + added, document()->characterCount()), marked, uneven, splits);
     auto insertAt = [position](std::vector<int>& list, const std::vector<int>& found) {
         if (!found.empty())
             list.insert(std::lower_bound(list.begin(), list.end(), position), found.begin(), found.end());
     };
     insertAt(marked_, marked);
     insertAt(uneven_, uneven);
+    insertAt(splits_, splits);
 }
 
 int TextArea::UnevenBefore(int widgetPosition) const
@@ -135,11 +140,23 @@ int TextArea::UnevenBefore(int widgetPosition) const
     return int(std::lower_bound(uneven_.begin(), uneven_.end(), widgetPosition) - uneven_.begin());
 }
 
-// Breaks written as two characters before the block.
-qsizetype TextArea::LongBreaksBefore(int blockNumber, int blockPosition) const
+int TextArea::SplitsBefore(int widgetPosition) const
+{
+    return int(std::lower_bound(splits_.begin(), splits_.end(), widgetPosition) - splits_.begin());
+}
+
+bool TextArea::IsSplit(int widgetPosition) const
+{
+    return std::binary_search(splits_.begin(), splits_.end(), widgetPosition);
+}
+
+// The breaks before the block written as two characters, less the splits,
+// written as none.
+qsizetype TextArea::OffsetBefore(int blockNumber, int blockPosition) const
 {
     const int uneven = UnevenBefore(blockPosition);
-    return lineEnd_ == LineEnd::CrLf ? blockNumber - uneven : uneven;
+    const int splits = SplitsBefore(blockPosition);
+    return (lineEnd_ == LineEnd::CrLf ? blockNumber - uneven - splits : uneven) - splits;
 }
 
 void TextArea::SetText(const QString& text) { SetDocument(LinedDocument(text)); }
@@ -191,10 +208,27 @@ bool TextArea::FillInSlices(const QString& text, const FillStep& between)
 bool TextArea::SetDocument(DocumentText document, const FillStep& between)
 {
     tracking_ = false;
+    settingDocument_ = true;
+    SplitLongLines(document, splitThreshold_);
     lineEnd_ = document.lineEnd;
     finalBreak_ = document.finalBreak;
     spellings_ = std::move(document.spellings);
     QTextDocument* doc = this->document();
+    // The lists of marked places first: what hears of the new text as it
+    // goes in (the journal) converts its positions with them.
+    marked_.clear();
+    uneven_.clear();
+    splits_.clear();
+    marked_.reserve(document.marks.size());
+    for (const TextMark& mark : document.marks) {
+        marked_.push_back(int(mark.index));
+        if (mark.index >= document.text.size() || document.text.at(mark.index) != QChar(kLineBreak))
+            continue;
+        if (mark.value == quint16(BreakKind::Split))
+            splits_.push_back(int(mark.index));
+        else if (BreakLength(mark.value, lineEnd_) != BreakLength(0, lineEnd_))
+            uneven_.push_back(int(mark.index));
+    }
     emit documentComing(document.text, LineCount(document.text));
     bool complete = true;
     if (between && document.text.size() > kFillSlice) {
@@ -208,14 +242,15 @@ bool TextArea::SetDocument(DocumentText document, const FillStep& between)
     document.text = QString();
     if (!complete) {
         document.marks.clear();
+        marked_.clear();
+        uneven_.clear();
+        splits_.clear();
         lineEnd_ = LineEnd::CrLf;
         finalBreak_ = BreakKind::Style;
         spellings_.clear();
     }
     setTextCursor(QTextCursor(doc));
     horizontalScrollBar()->setValue(0);
-    marked_.clear();
-    uneven_.clear();
     if (!document.marks.empty()) {
         // The marks are formats, set as edits that leave nothing to undo and
         // that nothing else needs to hear of.
@@ -228,16 +263,15 @@ bool TextArea::SetDocument(DocumentText document, const FillStep& between)
             cursor.setPosition(int(mark.index));
             cursor.setPosition(int(mark.index) + 1, QTextCursor::KeepAnchor);
             cursor.mergeCharFormat(format);
-            marked_.push_back(int(mark.index));
-            if (doc->characterAt(int(mark.index)) == QChar(kLineBreak)
-                && BreakLength(mark.value, lineEnd_) != BreakLength(0, lineEnd_))
-                uneven_.push_back(int(mark.index));
         }
         cursor.endEditBlock();
         doc->setModified(false);
         tracking_ = true;
     }
     doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    settingDocument_ = false;
+    resplitFrom_ = resplitTo_ = -1;
     ReleaseFreedMemory();
     return complete;
 }
@@ -253,6 +287,8 @@ DocumentText TextArea::Document() const
     for (int p : marked_)
         if (const quint16 value = MarkAt(p))
             out.marks.push_back({p, value});
+    if (!splits_.empty())
+        RemoveSplits(out);
     return out;
 }
 
@@ -299,8 +335,11 @@ void TextArea::ReplaceAllLinedText(const QString& lined)
 {
     viewBeforeReplaceAll_ = ViewBefore{document()->availableUndoSteps(), SelStart(), verticalScrollBar()->value()};
     QTextCursor cursor(document());
+    // One step, which the resplit after it can join.
+    cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(lined, QTextCharFormat());
+    cursor.endEditBlock();
     cursor.setPosition(0);
     setTextCursor(cursor);
 }
@@ -326,7 +365,7 @@ qsizetype TextArea::TextLength() const
 {
     const QTextDocument* doc = document();
     const int breaks = doc->blockCount() - 1;
-    return doc->characterCount() - 1 + LongBreaksBefore(breaks, doc->characterCount());
+    return doc->characterCount() - 1 + OffsetBefore(breaks, doc->characterCount());
 }
 
 qsizetype TextArea::ToDocumentPosition(int widgetPosition) const
@@ -334,9 +373,9 @@ qsizetype TextArea::ToDocumentPosition(int widgetPosition) const
     const QTextBlock block = document()->findBlock(widgetPosition);
     if (!block.isValid()) {
         const QTextBlock last = document()->lastBlock();
-        return qsizetype(widgetPosition) + LongBreaksBefore(last.blockNumber(), last.position());
+        return qsizetype(widgetPosition) + OffsetBefore(last.blockNumber(), last.position());
     }
-    return qsizetype(widgetPosition) + LongBreaksBefore(block.blockNumber(), block.position());
+    return qsizetype(widgetPosition) + OffsetBefore(block.blockNumber(), block.position());
 }
 
 int TextArea::ToWidgetPosition(qsizetype documentPosition) const
@@ -349,12 +388,12 @@ int TextArea::ToWidgetPosition(qsizetype documentPosition) const
     while (low < high) {
         const int mid = low + (high - low + 1) / 2;
         const QTextBlock block = document()->findBlockByNumber(mid);
-        if (qsizetype(block.position()) + LongBreaksBefore(mid, block.position()) <= documentPosition)
+        if (qsizetype(block.position()) + OffsetBefore(mid, block.position()) <= documentPosition)
             low = mid;
         else
             high = mid - 1;
     }
     const QTextBlock block = document()->findBlockByNumber(low);
     const qsizetype blockEnd = block.position() + block.length() - 1;
-    return int(qMin(documentPosition - LongBreaksBefore(low, block.position()), blockEnd));
+    return int(qMin(documentPosition - OffsetBefore(low, block.position()), blockEnd));
 }

@@ -226,12 +226,16 @@ void LineNumberGutter::paintEvent(QPaintEvent* e)
         const bool caret = blockNumber == caretBlock_;
         if (caret)
             painter.fillRect(QRectF(0, r.top(), width(), r.height()), Blend(back, fore, 0.14));
+        // The pieces of a long line after its first carry no number.
+        if (text_.ContinuesLine(line.block))
+            continue;
+        const int lineNumber = text_.LineNumber(line.block) + 1;
         if (glyphs) {
-            DrawNumber(painter, digitImages_[caret], caret ? fore : number, blockNumber + 1, right, r.top());
+            DrawNumber(painter, digitImages_[caret], caret ? fore : number, lineNumber, right, r.top());
         } else {
             painter.setPen(caret ? fore : number);
             painter.drawText(QRectF(0, r.top(), right, text_.fontMetrics().height()), Qt::AlignRight | Qt::AlignTop,
-                             QString::number(blockNumber + 1));
+                             QString::number(lineNumber));
         }
     }
 }

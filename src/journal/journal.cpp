@@ -47,17 +47,6 @@ QString JournalName()
         .arg(QCoreApplication::applicationPid());
 }
 
-// The widget's characters [from, to) as they are, every break one character.
-QString WidgetText(QTextDocument* document, int from, int to)
-{
-    if (from >= to)
-        return QString();
-    QTextCursor cursor(document);
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    return cursor.selectedText();
-}
-
 }  // namespace
 
 // Times one piece of the journal's work on the GUI thread.
@@ -114,13 +103,15 @@ DocumentFacts Journal::Facts() const
                          text_.Spellings()};
 }
 
-qint64 Journal::Caret() const { return text_.textCursor().position(); }
+// The journal holds the widget's text without the splits of long lines
+// (lined text, every break one character); positions are counted in it.
+qint64 Journal::Caret() const { return text_.ToUnsplitPosition(text_.textCursor().position()); }
 
-int Journal::Length() const { return text_.document()->characterCount() - 1; }
+int Journal::Length() const { return int(text_.ToUnsplitPosition(text_.document()->characterCount() - 1)); }
 
 std::vector<TextMark> Journal::MarksOf(int from, int to) const
 {
-    return text_.IsPlain() ? std::vector<TextMark>() : text_.MarksIn(from, to);
+    return text_.IsPlain() ? std::vector<TextMark>() : text_.UnsplitMarksIn(from, to);
 }
 
 void Journal::Changed(int position, int removed, int added)
@@ -143,9 +134,14 @@ void Journal::Changed(int position, int removed, int added)
     lastChangeMs_ = Now();
     // The counts the widget reports may take in more than changed (and the
     // break after the last line); the lengths say what was removed.
-    const int end = qBound(position, position + added, newLength);
+    const int widgetPosition = position;
+    const int widgetEnd = qBound(position, position + added, text_.document()->characterCount() - 1);
+    position = int(text_.ToUnsplitPosition(widgetPosition));
+    const int end = int(text_.ToUnsplitPosition(widgetEnd));
     const int insertedLength = end - position;
     const int removedLength = oldLength - (newLength - insertedLength);
+    if (insertedLength == 0 && removedLength == 0)
+        return;  // a long line split anew: its text is as it was
     if (removedLength < 0 || position + removedLength > oldLength || insertedLength > kLargestEditChars) {
         // Not to be read as one edit now: a new snapshot holds the document,
         // and the journal there is keeps the document as it was before.
@@ -159,8 +155,8 @@ void Journal::Changed(int position, int removed, int added)
             frontier_ = position + insertedLength;
     }
     editChars_ += insertedLength + 16;
-    writer_->Edit(lastChangeMs_, position, removedLength, WidgetText(text_.document(), position, end),
-                  MarksOf(position, end));
+    writer_->Edit(lastChangeMs_, position, removedLength, text_.UnsplitSlice(widgetPosition, widgetEnd),
+                  MarksOf(widgetPosition, widgetEnd));
     ScheduleFlush();
 }
 
@@ -246,34 +242,40 @@ void Journal::CaptureSlice()
     // marks split it into); a line longer than a slice is read in pieces.
     QElapsedTimer pass;
     pass.start();
+    // The frontier counts the text without splits; the widget's own
+    // positions (w...) are converted at the ends of each slice.
     QTextDocument* document = text_.document();
-    QTextBlock block = document->findBlock(frontier_);
-    int blockAt = block.position();
+    const int widgetLength = document->characterCount() - 1;
+    QTextBlock block = document->findBlock(text_.FromUnsplitPosition(frontier_));
+    int blockAt = int(text_.ToUnsplitPosition(block.position()));
     do {
         const int from = frontier_;
+        const int wFrom = from == blockAt ? block.position() : text_.FromUnsplitPosition(from);
         QString chunk;
         if (from != blockAt || block.length() > kSliceChars) {
             frontier_ = qMin(length_, from + kSliceChars);
-            chunk = WidgetText(document, from, frontier_);
+            chunk = text_.UnsplitSlice(wFrom, text_.FromUnsplitPosition(frontier_));
         } else {
             chunk.reserve(kSliceChars);
             while (block.isValid() && chunk.size() + block.length() <= kSliceChars) {
                 chunk += block.text();
-                if (blockAt + block.length() - 1 < length_)
+                const int breakAt = block.position() + block.length() - 1;
+                if (breakAt < widgetLength && !text_.IsSplit(breakAt))
                     chunk += QChar(kLineBreak);
-                blockAt += block.length();
                 block = block.next();
             }
             frontier_ = qMin(length_, from + int(chunk.size()));
+            blockAt = frontier_;
         }
-        writer_->CaptureChunk(std::move(chunk), MarksOf(from, frontier_));
+        const int wTo = frontier_ >= length_ ? widgetLength : text_.FromUnsplitPosition(frontier_);
+        writer_->CaptureChunk(std::move(chunk), MarksOf(wFrom, wTo));
         if (frontier_ >= length_) {
             FinishCapture();
             return;
         }
         if (frontier_ != blockAt) {
-            block = document->findBlock(frontier_);
-            blockAt = block.position();
+            block = document->findBlock(text_.FromUnsplitPosition(frontier_));
+            blockAt = int(text_.ToUnsplitPosition(block.position()));
         }
     } while (pass.nsecsElapsed() < kSlicePassNs);
 }

@@ -4,7 +4,9 @@
 #include "editor/editor.h"
 #include "editor/text_area.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <QVarLengthArray>
 #include <bit>
 
@@ -17,19 +19,36 @@ namespace {
 // The text area's own text, read once and kept until the document changes, so
 // that pressing the find button again and again does not copy a large
 // document each time. It lives beside the document and is let go when the
-// find dialog closes.
+// find dialog closes. Plain searches take it as the widget holds it (breaks
+// as U+2029); regular expressions need the breaks as "\n", into which the
+// same copy is turned in place (the widget never holds a "\n", so either
+// form says the same, position for position).
 class SearchText : public QObject {
 public:
-    explicit SearchText(QTextDocument* document) : QObject(document), document_(document)
+    explicit SearchText(const TextArea& area) : QObject(area.document()), area_(&area)
     {
-        connect(document, &QTextDocument::contentsChange, this, [this] { Forget(); });
+        connect(area.document(), &QTextDocument::contentsChange, this, [this] { Forget(); });
     }
 
     QStringView Text()
     {
-        if (!valid_) {
-            text_ = document_->toRawText();
-            valid_ = true;
+        Read();
+        return text_;
+    }
+
+    // Whether Text holds the breaks as "\n".
+    bool InLines() const { return lines_; }
+
+    const QString& Lines()
+    {
+        Read();
+        if (!lines_) {
+            char16_t* units = reinterpret_cast<char16_t*>(text_.data());
+            const qsizetype size = text_.size();
+            for (qsizetype i = 0; i < size; ++i)
+                if (units[i] == kLineBreak)
+                    units[i] = u'\n';
+            lines_ = true;
         }
         return text_;
     }
@@ -37,21 +56,32 @@ public:
     void Forget()
     {
         valid_ = false;
+        lines_ = false;
         text_ = QString();
     }
 
-    static SearchText* Of(QTextDocument* document, bool create)
+    static SearchText* Of(const TextArea& area, bool create)
     {
-        for (QObject* child : document->children())
+        for (QObject* child : area.document()->children())
             if (auto* cache = dynamic_cast<SearchText*>(child))
                 return cache;
-        return create ? new SearchText(document) : nullptr;
+        return create ? new SearchText(area) : nullptr;
     }
 
 private:
-    QTextDocument* document_;
+    void Read()
+    {
+        if (!valid_) {
+            // Without the splits of long lines: a hit may span one.
+            text_ = area_->UnsplitText();
+            valid_ = true;
+        }
+    }
+
+    const TextArea* area_;
     QString text_;
     bool valid_ = false;
+    bool lines_ = false;
 };
 
 // The simple upper-case mapping of one code point. A mapping that would move
@@ -241,52 +271,142 @@ QString NotFoundMessage(const QString& findText)
     return QStringLiteral("文字列 \"") + findText + QStringLiteral("\" が見つかりません。");
 }
 
+QString WrapMessage(bool downward)
+{
+    return downward ? QStringLiteral("先頭から検索しました") : QStringLiteral("末尾から検索しました");
+}
+
 void ForgetSearchText(Editor& editor)
 {
-    if (SearchText* cache = SearchText::Of(editor.Text1().document(), false))
+    if (SearchText* cache = SearchText::Of(editor.Text1(), false))
         cache->Forget();
 }
 
-void FindNext(Editor& editor)
+QString SearchLines(Editor& editor) { return SearchText::Of(editor.Text1(), true)->Lines(); }
+
+FindHit SearchDocument(Editor& editor, const FindRequest& request, bool downward, qsizetype from)
+{
+    TextArea& text1 = editor.Text1();
+    SearchText& cache = *SearchText::Of(text1, true);
+
+    // Search the text area's own text, in which a line break is one
+    // character; positions are converted at both ends only. Candidates
+    // downwards start at document position from or later (a position inside
+    // a CR LF pair belongs to the next line); upwards at from or before.
+    // (The copy has no splits: its positions are the text area's unsplit ones.)
+    qsizetype widgetFrom = -1;
+    if (downward) {
+        widgetFrom = text1.ToUnsplitPosition(text1.ToWidgetPosition(from));
+        if (text1.ToDocumentPosition(text1.FromUnsplitPosition(widgetFrom)) < from)
+            ++widgetFrom;
+    } else if (from >= 0) {
+        widgetFrom = text1.ToUnsplitPosition(text1.ToWidgetPosition(from));
+    }
+
+    std::function<PatternSpan(qsizetype, bool)> search;
+    QRegularExpression pattern;
+    QString what;
+    if (request.regex) {
+        pattern = FindPattern(request.what, request.matchCase);
+        if (!pattern.isValid()) {
+            editor.platform.MessageBox(PatternErrorMessage(pattern), kApplicationTitle, MessageButtons::Ok,
+                                       MessageIcon::Warning);
+            return FindHit{.invalid = true};
+        }
+        const QString& lines = cache.Lines();
+        search = [&lines, &pattern](qsizetype at, bool down) {
+            return down ? RegexDownward(lines, pattern, at) : RegexUpward(lines, pattern, at);
+        };
+    } else {
+        // The text to find in the same form as the copy: breaks of the
+        // document's style as the copy holds them; a CR or LF of another
+        // kind is never there.
+        what = ToWidgetSearchText(request.what, text1.DocumentLineEnd());
+        if (cache.InLines()) {
+            if (what.contains(u'\r') || what.contains(u'\n'))
+                what.clear();
+            what.replace(QChar(kLineBreak), QChar(u'\n'));
+        }
+        const QStringView text = cache.Text();
+        const Qt::CaseSensitivity cs = request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        search = [text, &what, cs](qsizetype at, bool down) {
+            const qsizetype found = down ? FindDownward(text, what, at, cs) : FindUpward(text, what, at, cs);
+            return PatternSpan{found, found >= 0 ? what.size() : 0};
+        };
+    }
+
+    PatternSpan found;
+    if (downward || widgetFrom >= 0)
+        found = search(widgetFrom, downward);
+    bool wrapped = false;
+    if (found.start < 0 && request.wrap) {
+        found = search(downward ? 0 : cache.Text().size(), downward);
+        wrapped = true;
+    }
+    if (found.start < 0)
+        return {};
+    const qsizetype start = text1.ToDocumentPosition(text1.FromUnsplitPosition(found.start));
+    const qsizetype end = text1.ToDocumentPosition(text1.FromUnsplitPosition(found.start + found.length));
+    return {.start = start, .length = end - start, .wrapped = wrapped};
+}
+
+void ShowFindResult(Editor& editor, const FindHit& hit, bool downward, const QString& what)
+{
+    if (hit.invalid)
+        return;
+    TextArea& text1 = editor.Text1();
+    if (!hit.Found()) {
+        editor.platform.MessageBox(NotFoundMessage(what), kApplicationTitle, MessageButtons::Ok, MessageIcon::None);
+        return;
+    }
+    // A hit out of view comes to the middle of it (Qt's centring lays out
+    // only the lines it passes), not to its edge; one in view stays.
+    const auto inView = [&text1](qsizetype position) {
+        QTextCursor cursor(text1.document());
+        cursor.setPosition(text1.ToWidgetPosition(position));
+        return text1.viewport()->rect().contains(text1.cursorRect(cursor));
+    };
+    const bool shown = inView(hit.start) && inView(hit.start + hit.length);
+    text1.SetSelection(hit.start, hit.length);
+    if (!shown)
+        text1.centerCursor();
+    if (hit.wrapped)
+        emit editor.state.PassingMessage(WrapMessage(downward));
+}
+
+namespace {
+
+void PressFind(Editor& editor, bool downward, bool pastSelection)
 {
     SharedState& state = editor.state;
     TextArea& text1 = editor.Text1();
 
     // A press that follows a search, with the caret where that search left it
-    // and the text to find unchanged, moves on by one position.
+    // and the text to find unchanged, moves on by one position; downwards a
+    // pattern moves on past the match (one further after an empty one), so
+    // that it does not find the rest of the same match.
     const qsizetype selStart = text1.SelStart();
-    qsizetype advance = state.FindStart == selStart ? 1 : 0;
-    if (state.FindReset != 0)
-        advance = 0;
+    bool following = state.FindStart == selStart && state.FindReset == 0;
+    if (pastSelection && text1.SelLength() > 0)
+        following = true;
+    qsizetype advance = 0;
+    if (following)
+        advance = downward && state.FindRegex ? qMax<qsizetype>(text1.SelLength(), 1) : 1;
     const qsizetype start = selStart + advance;
 
-    // Search the text area's own text, in which a line break is one
-    // character: the text to find is put into the same form, and positions
-    // are converted at both ends only.
-    const QStringView widgetText = SearchText::Of(text1.document(), true)->Text();
-    const QString what = ToWidgetSearchText(state.FindText, text1.DocumentLineEnd());
-    const Qt::CaseSensitivity cs = state.FindMatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-
-    qsizetype found = -1;
-    if (state.FindDirection == 1) {
-        // Candidates start at document position start or later; a position
-        // inside a CR LF pair belongs to the next line.
-        qsizetype from = text1.ToWidgetPosition(start);
-        if (text1.ToDocumentPosition(int(from)) < start)
-            ++from;
-        found = FindDownward(widgetText, what, from, cs);
-    } else if (start >= 2) {
-        // Upwards the candidates begin two positions before the start.
-        found = FindUpward(widgetText, what, text1.ToWidgetPosition(start - 2), cs);
-    }
-
-    if (found >= 0) {
-        text1.SetSelection(text1.ToDocumentPosition(int(found)), state.FindText.size());
-        text1.ensureCursorVisible();
-    } else {
-        editor.platform.MessageBox(NotFoundMessage(state.FindText), kApplicationTitle, MessageButtons::Ok,
-                                   MessageIcon::None);
-    }
+    // Upwards the candidates begin two positions before the start.
+    const FindRequest request{.what = state.FindText,
+                              .matchCase = state.FindMatchCase != 0,
+                              .regex = state.FindRegex,
+                              .wrap = state.FindWrap};
+    const FindHit hit = SearchDocument(editor, request, downward, downward ? start : start - 2);
+    ShowFindResult(editor, hit, downward, state.FindText);
     state.FindStart = text1.SelStart();
     state.FindReset = 0;
 }
+
+}  // namespace
+
+void FindNext(Editor& editor) { PressFind(editor, editor.state.FindDirection == 1, false); }
+
+void FindAgain(Editor& editor, bool downward) { PressFind(editor, downward, true); }

@@ -4,6 +4,7 @@
 #include "search/find.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
+#include "editor/settings_keys.h"
 #include "editor/text_area.h"
 
 #include <QCheckBox>
@@ -18,9 +19,37 @@
 namespace {
 
 constexpr int kClientWidthTwips = 6600;
-constexpr int kClientHeightTwips = 1185;
+constexpr int kClientHeightTwips = 1560;
+
+QString SettingText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
+
+void BindFindOptions(Editor& editor, QCheckBox& regex, QCheckBox& wrap)
+{
+    SharedState& state = editor.state;
+    regex.setChecked(state.FindRegex);
+    wrap.setChecked(state.FindWrap);
+    QObject::connect(&state, &SharedState::FindRegexChanged, &regex, &QCheckBox::setChecked);
+    QObject::connect(&state, &SharedState::FindWrapChanged, &wrap, &QCheckBox::setChecked);
+    QObject::connect(&regex, &QCheckBox::toggled, &regex, [&state](bool on) { state.FindRegex = on; });
+    QObject::connect(&wrap, &QCheckBox::toggled, &wrap, [&editor](bool on) {
+        if (editor.state.FindWrap == on)
+            return;
+        editor.state.FindWrap = on;
+        const SettingKey& key = settings::FindWrap;
+        editor.platform.WriteSetting(key.Section(), key.Key(), SettingText(on));
+    });
+}
+
+void LoadFindSettings(Editor& editor)
+{
+    const SettingKey& key = settings::FindWrap;
+    const QString value =
+        editor.platform.ReadSetting(key.Section(), key.Key(), SettingText(editor.state.FindWrap)).trimmed();
+    if (value == QLatin1String("1") || value == QLatin1String("0"))
+        editor.state.FindWrap = value == QLatin1String("1");
+}
 
 FindDialog::FindDialog(Editor& editor)
     : QDialog(editor.mainWidget, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -39,6 +68,10 @@ FindDialog::FindDialog(Editor& editor)
     label1->setObjectName(QStringLiteral("Label1"));
     check1_ = new QCheckBox(QStringLiteral("大文字と小文字を区別する"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
+    check2_ = new QCheckBox(QStringLiteral("正規表現(&X)"), this);
+    check2_->setObjectName(QStringLiteral("Check2"));
+    check3_ = new QCheckBox(QStringLiteral("折り返して検索(&W)"), this);
+    check3_->setObjectName(QStringLiteral("Check3"));
     auto* frame1 = new QGroupBox(QStringLiteral("検索方法"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     option1_[0] = new QRadioButton(QStringLiteral("上方向(&D)"), frame1);
@@ -51,6 +84,8 @@ FindDialog::FindDialog(Editor& editor)
     PlaceInTwips(label1, 120, 120, 1815, 255);
     PlaceInTwips(text1_, 1680, 120, 3615, 270);
     PlaceInTwips(check1_, 0, 720, 2535, 255);
+    PlaceInTwips(check2_, 0, 1200, 2400, 255);
+    PlaceInTwips(check3_, 2520, 1200, 2775, 255);
     PlaceInTwips(option1_[0], 120, 240, 1215, 255);
     PlaceInTwips(option1_[1], 1440, 240, 1215, 255);
     // The options stand below the frame's caption.
@@ -66,7 +101,9 @@ FindDialog::FindDialog(Editor& editor)
     FixDialogSize(this, kClientWidthTwips, kClientHeightTwips);
 
     setTabOrder(text1_, check1_);
-    setTabOrder(check1_, command1_);
+    setTabOrder(check1_, check2_);
+    setTabOrder(check2_, check3_);
+    setTabOrder(check3_, command1_);
     setTabOrder(command1_, option1_[0]);
     setTabOrder(option1_[0], command2_);
     setTabOrder(command2_, option1_[1]);
@@ -78,6 +115,7 @@ FindDialog::FindDialog(Editor& editor)
         command1_->setEnabled(!text.isEmpty());
     });
     connect(check1_, &QCheckBox::toggled, this, [&state](bool on) { state.FindMatchCase = on ? 1 : 0; });
+    BindFindOptions(editor_, *check2_, *check3_);
     for (int index = 0; index < 2; ++index)
         connect(option1_[index], &QRadioButton::toggled, this, [&state, index](bool on) {
             if (on)
@@ -132,3 +170,18 @@ void ShowFindDialog(Editor& editor)
     dialog->raise();
     dialog->activateWindow();
 }
+
+namespace {
+
+void FindAgainOrAsk(Editor& editor, bool downward)
+{
+    if (editor.state.FindText.isEmpty())
+        ShowFindDialog(editor);
+    else
+        FindAgain(editor, downward);
+}
+
+}  // namespace
+
+void FindNextAgain(Editor& editor) { FindAgainOrAsk(editor, true); }
+void FindPreviousAgain(Editor& editor) { FindAgainOrAsk(editor, false); }

@@ -8,21 +8,86 @@
 #include "editor/text_area.h"
 #include "search/find.h"
 
+#include <QRegularExpression>
+#include <QTextCursor>
 #include <QTextDocument>
 
-QString ReplaceResultMessage(qsizetype count)
+#include <optional>
+#include <vector>
+
+namespace {
+
+// One place to replace in the text area's text: widget positions, the
+// replacement in lined form.
+struct Place {
+    qsizetype at;
+    int length;
+    QString lined;
+};
+
+// Every match of the pattern, searched as the find does (breaks as "\n").
+std::vector<Place> PatternPlaces(Editor& editor, const QRegularExpression& pattern, QStringView replacement)
 {
-    return QString::number(count) + QStringLiteral("個の項目を置換しました。");
+    const QString lines = SearchLines(editor);
+    const bool plain = !replacement.contains(u'\\');
+    const QString plainLined = ToLinedText(replacement);
+    std::vector<Place> places;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(lines);
+    const TextArea& text1 = editor.Text1();
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        // The copy has no splits; the places are the widget's, splits within them.
+        const int at = text1.FromUnsplitPosition(match.capturedStart());
+        const int length = match.capturedLength() ? text1.FromUnsplitPosition(match.capturedEnd()) - at : 0;
+        places.push_back({at, length, plain ? plainLined : ToLinedText(ExpandReplacement(replacement, match))});
+    }
+    return places;
 }
 
-void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
+// Replaces the places (ascending, not overlapping) as one step that Undo
+// takes back, caret at 0. The first goes through the text area's own
+// replacement, which keeps the caret and the view for that Undo; the others
+// join its step, from the last to the second so that the places before stay
+// put.
+void ReplacePlaces(TextArea& text1, const std::vector<Place>& places)
 {
-    if (find.isEmpty())
-        return;
+    QTextCursor step(text1.document());
+    step.beginEditBlock();
+    const Place& first = places.front();
+    text1.ReplaceEach({first.at}, first.length, first.lined);
+    const qsizetype shift = first.lined.size() - first.length;
+    QTextCursor cursor(text1.document());
+    for (auto it = places.rbegin(); it + 1 != places.rend(); ++it) {
+        cursor.setPosition(int(it->at + shift));
+        cursor.setPosition(int(it->at + shift + it->length), QTextCursor::KeepAnchor);
+        cursor.insertText(it->lined, QTextCharFormat());
+    }
+    step.endEditBlock();
+    text1.SetSelStart(0);
+}
+
+// Every match of the pattern find replaced; the count, or nothing when the
+// pattern does not compile (reported, nothing changed).
+std::optional<qsizetype> ReplaceMatches(Editor& editor, QStringView find, QStringView replacement)
+{
+    const QRegularExpression pattern = FindPattern(find.toString(), true);
+    if (!pattern.isValid()) {
+        editor.platform.MessageBox(PatternErrorMessage(pattern), kApplicationTitle, MessageButtons::Ok,
+                                   MessageIcon::Warning);
+        return std::nullopt;
+    }
+    const std::vector<Place> places = PatternPlaces(editor, pattern, replacement);
+    if (places.empty())
+        editor.Text1().SetSelStart(0);
+    else
+        ReplacePlaces(editor.Text1(), places);
+    return qsizetype(places.size());
+}
+
+// Every occurrence of the text find replaced; the count.
+qsizetype ReplaceOccurrences(Editor& editor, QStringView find, QStringView replacement)
+{
     TextArea& text1 = editor.Text1();
-    // The text is set anew even when nothing was replaced, and the change
-    // marks the document modified like any other.
-    qsizetype count = 0;
     const QString lineFind = ToWidgetSearchText(find, text1.DocumentLineEnd());
     const bool breaksAsOne = !lineFind.contains(u'\r') && !lineFind.contains(u'\n') && !replacement.endsWith(u'\r');
     // A break of the widget's text stands for every kind of break, a literal
@@ -34,13 +99,77 @@ void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
         // text: the occurrences are replaced where they stand, so the rest
         // of the text and its marks stay as they are and the undo holds only
         // the replaced places.
+        if (text1.HasSplits()) {
+            // Found in the text without the splits of long lines, replaced
+            // at the widget's places, which take in the splits within them.
+            std::vector<Place> places;
+            const QString lined = ToLinedText(replacement);
+            for (qsizetype found : FindOccurrences(text1.UnsplitText(), lineFind)) {
+                const int at = text1.FromUnsplitPosition(found);
+                places.push_back({at, text1.FromUnsplitPosition(found + lineFind.size()) - at, lined});
+            }
+            if (places.empty())
+                text1.SetSelStart(0);
+            else
+                ReplacePlaces(text1, places);
+            return qsizetype(places.size());
+        }
         std::vector<qsizetype> at = FindOccurrences(text1.document()->toRawText(), lineFind);
-        count = qsizetype(at.size());
         text1.ReplaceEach(at, int(lineFind.size()), ToLinedText(replacement));
+        return qsizetype(at.size());
+    }
+    QString text = text1.Text();
+    const qsizetype count = ::ReplaceText(text, find, replacement);
+    text1.ReplaceAllText(text);
+    return count;
+}
+
+}  // namespace
+
+QString ExpandReplacement(QStringView replacement, const QRegularExpressionMatch& match)
+{
+    QString out;
+    out.reserve(replacement.size());
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const QChar c = replacement[i];
+        if (c != u'\\' || i + 1 == replacement.size()) {
+            out += c;
+            continue;
+        }
+        const char16_t next = replacement[++i].unicode();
+        if (next >= u'0' && next <= u'9')
+            out += match.captured(int(next - u'0'));
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u't')
+            out += u'\t';
+        else if (next == u'\\')
+            out += u'\\';
+        else
+            out.append(c).append(QChar(next));
+    }
+    return out;
+}
+
+QString ReplaceResultMessage(qsizetype count)
+{
+    return QString::number(count) + QStringLiteral("個の項目を置換しました。");
+}
+
+void ReplaceAll(Editor& editor, QStringView find, QStringView replacement)
+{
+    if (find.isEmpty())
+        return;
+    // The text is set anew even when nothing was replaced, and the change
+    // marks the document modified like any other.
+    qsizetype count = 0;
+    if (editor.state.FindRegex) {
+        const std::optional<qsizetype> replaced = ReplaceMatches(editor, find, replacement);
+        if (!replaced)
+            return;
+        count = *replaced;
     } else {
-        QString text = text1.Text();
-        count = ReplaceText(text, find, replacement);
-        text1.ReplaceAllText(text);
+        count = ReplaceOccurrences(editor, find, replacement);
     }
     // An empty document set anew to empty text raises no change, yet it has
     // been replaced all the same.

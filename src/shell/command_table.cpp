@@ -94,6 +94,8 @@ constexpr std::array kCommands{
     CommandRow{.id = u"すべて選択", .caption = u"すべて選択(&A)", .run = SelectAll, .shortcut = "Ctrl+A"},
     CommandRow{.id = u"検索", .caption = u"検索(&F)...", .run = ShowFindDialog},
     CommandRow{.id = u"置換", .caption = u"置換(&E)...", .run = ShowReplaceDialog},
+    CommandRow{.id = u"次を検索", .caption = u"次を検索(&N)", .run = FindNextAgain, .shortcut = "Ctrl+G"},
+    CommandRow{.id = u"前を検索", .caption = u"前を検索(&B)", .run = FindPreviousAgain, .shortcut = "Ctrl+Shift+G"},
     CommandRow{.id = u"自動作成", .caption = u"自動作成(&A)", .run = AutoCreatePage, .shortcut = "F3", .icon = "all"},
     CommandRow{.id = u"HTML基本タグ", .caption = u"HTML基本タグ(&B)", .run = WrapHtml, .icon = "mhtml"},
     CommandRow{.id = u"ヘッダ", .caption = u"ヘッダ(&D)", .run = WrapHead, .icon = "head"},

@@ -132,7 +132,8 @@ DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEnco
     // The selection stays on the text it was on.
     qsizetype selStart = text1.SelStart();
     const qsizetype selLength = text1.SelLength();
-    const qsizetype at = text1.ToDocumentPosition(int(declared.position));
+    // (Document().text holds no splits of long lines: its places are the unsplit ones.)
+    const qsizetype at = text1.ToDocumentPosition(text1.FromUnsplitPosition(declared.position));
     if (selStart >= at + declared.name.size())
         selStart += name.size() - declared.name.size();
     text1.SetSelection(at, declared.name.size());

@@ -34,7 +34,8 @@ void LoadDocumentFormatSettings(Editor& editor);
 // declaration. Yes rewrites the declared name in the text area as one undoable
 // step; No keeps it; Cancel abandons the save.
 enum class DeclarationCheck { Unchanged, Rewritten, Cancelled };
-// text is the text area's own (Document().text): its indexes are the widget's.
+// text is the text area's own (Document().text): its indexes are the widget's
+// without the splits of long lines.
 DeclarationCheck CheckDeclaredCharset(Editor& editor, QStringView text, TextEncoding encoding);
 
 // The text with every line break written in the style.

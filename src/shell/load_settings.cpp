@@ -12,6 +12,7 @@
 #include "editor/text_area.h"
 #include "shell/document_format.h"
 #include "check/check_panel.h"
+#include "search/find_dialog.h"
 #include "shell/new_template.h"
 #include "shell/tag_case_setting.h"
 #include "shell/view_switches.h"
@@ -83,6 +84,7 @@ void LoadSettings(Editor& editor)
     LoadSwitches(editor);
     LoadTagCaseSetting(editor);
     LoadNewTemplateSetting(editor);
+    LoadFindSettings(editor);
     // The check results panel opens as it was left.
     if (CheckPanel* panel = editor.checkPanel) {
         if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))

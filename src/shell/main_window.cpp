@@ -74,10 +74,11 @@ MainWindow::MainWindow(Editor& editor, const std::function<void(MainWindow&)>& f
     // rule fits the text area between the toolbar and the status bar.
     status_ = new StatusBar(this);
     setStatusBar(status_);
-    // The caret's line and column from its block: no scan of the text.
+    // The caret's line and column of the document (the pieces of a long
+    // line are one line): no scan of the text.
     connect(text1_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        const QTextCursor cursor = text1_->textCursor();
-        status_->ShowCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
+        const auto [line, column] = text1_->LineAndColumn(text1_->textCursor().position());
+        status_->ShowCaret(line + 1, column + 1);
     });
     // Colours, line numbers and end-tag completion.
     source_ = new SourceView(*text1_);

@@ -60,6 +60,8 @@ const std::array kMenuRows{
     MenuRow{2, kSeparator, u"aa"},
     MenuRow{2, kItem, u"検索"},
     MenuRow{2, kItem, u"置換"},
+    MenuRow{2, kItem, u"次を検索"},
+    MenuRow{2, kItem, u"前を検索"},
     MenuRow{1, kMenu, u"HTML", u"HTML(&H)"},
     MenuRow{2, kItem, u"自動作成"},
     MenuRow{2, kSeparator, u"fgh"},

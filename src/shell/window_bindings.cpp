@@ -103,6 +103,9 @@ void BindDocument(Editor& editor, MainWindow& window, const ActionRegistry& regi
     const auto showDocument = [&state, &status] { status.ShowDocument(state.SavedPath, state.Modified); };
     Bind(&state, &SharedState::SavedPathChanged, &window, showDocument);
     Bind(&state, &SharedState::ModifiedChanged, &window, showDocument);
+    // Passing messages of the commands stand for a few seconds.
+    QObject::connect(&state, &SharedState::PassingMessage, &status,
+                     [&status](const QString& text) { status.showMessage(text, 5000); });
 
     // Reading the file again needs a file.
     Bind(&state, &SharedState::SavedPathChanged, &window, [&state, &window] {

@@ -1,10 +1,13 @@
-// The find dialog and its searches: direction, case, the advance from one
-// press to the next, no wrap-around, and the find state shared with the
-// replace dialog.
+// The find dialog and its searches: direction, case, regular expressions,
+// the advance from one press to the next, wrapping around with its status
+// message, 次を検索 and 前を検索, the hit scrolled to the middle of the view,
+// and the find state shared with the replace dialog.
 #include "editor_fixture.h"
+#include "search/find.h"
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
 #include "shell/main_window.h"
+#include "shell/status_bar.h"
 #include "editor/text_area.h"
 
 #include <QCheckBox>
@@ -13,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +56,14 @@ class TestFind : public QObject {
 private slots:
     void presses_data();
     void presses();
+    void invalidPattern_data();
+    void invalidPattern();
+    void findAgain_data();
+    void findAgain();
+    void findAgainWithoutText_data();
+    void findAgainWithoutText();
+    void hitIsScrolledToTheMiddle();
+    void wrapIsKept();
     void editingOrMovingRestartsAtTheCaret();
     void proposalAndCancel();
     void closeBoxKeepsTheOldText();
@@ -66,10 +79,16 @@ struct PressRow {
     int caret = 0;
     bool upwards = false;
     bool matchCase = false;
+    bool regex = false;
+    bool wrap = false;
     QString what{};
     // The selection start after each press; kNotFound: the message, and the
     // selection stays as it was.
     QList<int> presses{};
+    // The selection length after each press that finds; empty: what's length.
+    QList<int> lengths{};
+    // The presses (counted from 0) that went on from the other end.
+    QList<int> wrapped{};
 };
 
 }  // namespace
@@ -130,12 +149,97 @@ void TestFind::presses_data()
                     .matchCase = true,
                     .what = "TARGET",
                     .presses = {42003, kNotFound}};
+
+    // Wrapping around.
+    QTest::newRow("wrap: downwards goes on from the start") << PressRow{
+        .document = "abc abc", .caret = 2, .wrap = true, .what = "abc", .presses = {4, 0, 4}, .wrapped = {1}};
+    QTest::newRow("wrap: upwards goes on from the end") << PressRow{.document = "abc abc",
+                                                                    .caret = 2,
+                                                                    .upwards = true,
+                                                                    .wrap = true,
+                                                                    .what = "abc",
+                                                                    .presses = {0, 4, 0},
+                                                                    .wrapped = {1}};
+    QTest::newRow("wrap: the only occurrence is found again")
+        << PressRow{.document = "xabcx", .wrap = true, .what = "abc", .presses = {1, 1}, .wrapped = {1}};
+    QTest::newRow("wrap: nothing anywhere still says so")
+        << PressRow{.document = "abc", .caret = 1, .wrap = true, .what = "zz", .presses = {kNotFound}};
+    QTest::newRow("wrap: a pattern goes on from the start") << PressRow{.document = "a1 b2",
+                                                                        .caret = 4,
+                                                                        .regex = true,
+                                                                        .wrap = true,
+                                                                        .what = "[0-9]",
+                                                                        .presses = {4, 1},
+                                                                        .lengths = {1, 1},
+                                                                        .wrapped = {1}};
+
+    // Regular expressions.
+    QTest::newRow("regex: a class and a repeat, one match after the other") << PressRow{.document = "a1 b22 c333",
+                                                                                        .regex = true,
+                                                                                        .what = "\\d+",
+                                                                                        .presses = {1, 4, 8, kNotFound},
+                                                                                        .lengths = {1, 2, 3}};
+    QTest::newRow("regex: upwards finds whole matches, not their ends") << PressRow{.document = "a1 b22 c333",
+                                                                                    .caret = 11,
+                                                                                    .upwards = true,
+                                                                                    .regex = true,
+                                                                                    .what = "\\d+",
+                                                                                    .presses = {8, 4, 1, kNotFound},
+                                                                                    .lengths = {3, 2, 1}};
+    QTest::newRow("regex: groups and alternatives") << PressRow{.document = "<b>x</b><i>y</i>",
+                                                                .regex = true,
+                                                                .what = "<(b|i)>[^<]*</\\1>",
+                                                                .presses = {0, 8, kNotFound},
+                                                                .lengths = {8, 8}};
+    QTest::newRow("regex: case off") << PressRow{
+        .document = "xABC", .regex = true, .what = "a.c", .presses = {1}, .lengths = {3}};
+    QTest::newRow("regex: case on") << PressRow{
+        .document = "xABC", .matchCase = true, .regex = true, .what = "a.c", .presses = {kNotFound}};
+    QTest::newRow("regex: a dot is not a line break")
+        << PressRow{.document = "a\r\nb", .regex = true, .what = "a.b", .presses = {kNotFound}};
+    QTest::newRow("regex: ^ and $ at every line, CR LF") << PressRow{
+        .document = "ab\r\ncd\r\nab", .regex = true, .what = "^ab$", .presses = {0, 8, kNotFound}, .lengths = {2, 2}};
+    QTest::newRow("regex: ^ and $ at every line, LF") << PressRow{
+        .document = "ab\ncd\nab", .regex = true, .what = "^ab$", .presses = {0, 6, kNotFound}, .lengths = {2, 2}};
+    QTest::newRow("regex: \\n is a CR LF break, selected whole") << PressRow{
+        .document = "ab\r\ncd\r\n", .regex = true, .what = "b\\ncd", .presses = {1, kNotFound}, .lengths = {5}};
+    QTest::newRow("regex: \\n is an LF break")
+        << PressRow{.document = "ab\ncd\n", .regex = true, .what = "b\\ncd", .presses = {1, kNotFound}, .lengths = {4}};
+    QTest::newRow("regex: \\r is never there, even in CR LF")
+        << PressRow{.document = "ab\r\ncd", .regex = true, .what = "b\\r\\n", .presses = {kNotFound}};
+    QTest::newRow("regex: an empty line")
+        << PressRow{.document = "a\r\n\r\nb", .regex = true, .what = "^$", .presses = {3, kNotFound}, .lengths = {0}};
+    QTest::newRow("regex: positions after CR LF lines, upwards") << PressRow{.document = "x1\r\nx2\r\nx3",
+                                                                             .caret = 10,
+                                                                             .upwards = true,
+                                                                             .regex = true,
+                                                                             .what = "x\\d$",
+                                                                             .presses = {8, 4, 0, kNotFound},
+                                                                             .lengths = {2, 2, 2}};
+    QTest::newRow("regex: Japanese letters and a kana range") << PressRow{.document = "漢字ひらがなカタカナ",
+                                                                          .regex = true,
+                                                                          .what = "[ぁ-ん]+",
+                                                                          .presses = {2, kNotFound},
+                                                                          .lengths = {4}};
+    QTest::newRow("regex: \\w and \\d take Japanese letters and full-width digits") << PressRow{
+        .document = "<p>日本語２号</p>", .regex = true, .what = "\\w+\\d", .presses = {3, kNotFound}, .lengths = {4}};
+    QTest::newRow("regex: letters outside the basic plane")
+        << PressRow{.document = "a𠮷野家", .regex = true, .what = "𠮷.", .presses = {1}, .lengths = {3}};
+    QTest::newRow("regex: far in a long document, upwards")
+        << PressRow{.document = "TARGET 1\r\n" + LongDocumentEndingWith("end"),
+                    .caret = 42010,
+                    .upwards = true,
+                    .matchCase = true,
+                    .regex = true,
+                    .what = "^TARGET \\d$",
+                    .presses = {0, kNotFound},
+                    .lengths = {8}};
 }
 
 void TestFind::presses()
 {
     QFETCH(PressRow, row);
-    const auto& [document, caret, upwards, matchCase, what, presses] = row;
+    const auto& [document, caret, upwards, matchCase, regex, wrap, what, presses, lengths, wrapped] = row;
 
     EditorFixture f;
     f.Start();
@@ -148,9 +252,17 @@ void TestFind::presses()
         dialog->Option1(0).click();
     if (matchCase)
         dialog->Check1().click();
+    if (regex)
+        dialog->Check2().click();
+    QVERIFY(dialog->Check3().isChecked());  // wrap is on at start
+    if (!wrap)
+        dialog->Check3().click();
     QCOMPARE(f.state().FindDirection, upwards ? 0 : 1);
     QCOMPARE(f.state().FindMatchCase, matchCase ? 1 : 0);
+    QCOMPARE(f.state().FindRegex, regex);
+    QCOMPARE(f.state().FindWrap, wrap);
 
+    QStatusBar* status = f.form1().statusBar();
     qsizetype selStart = caret;
     qsizetype selLength = 0;
     for (int i = 0; i < presses.size(); ++i) {
@@ -158,7 +270,11 @@ void TestFind::presses()
         if (expected == kNotFound)
             f.platform.AnswerMessage(MessageAnswer::Ok);
         const int messagesBefore = f.platform.messages.size();
+        status->clearMessage();
         dialog->Command1().click();
+        QCOMPARE(status->currentMessage(), wrapped.contains(i) ? (upwards ? QStringLiteral("末尾から検索しました")
+                                                                          : QStringLiteral("先頭から検索しました"))
+                                                               : QString());
         if (expected == kNotFound) {
             QCOMPARE(f.platform.messages.size(), messagesBefore + 1);
             const auto& message = f.platform.messages.last();
@@ -169,11 +285,11 @@ void TestFind::presses()
         } else {
             QCOMPARE(f.platform.messages.size(), messagesBefore);
             selStart = expected;
-            selLength = what.size();
+            selLength = lengths.isEmpty() ? what.size() : lengths[i];
         }
         QCOMPARE(f.text1().SelStart(), selStart);
         QCOMPARE(f.text1().SelLength(), selLength);
-        if (expected != kNotFound)
+        if (expected != kNotFound && !regex)
             QCOMPARE(f.text1().SelText().toUpper(), what.toUpper());
         QCOMPARE(f.state().FindStart, selStart);
         QCOMPARE(f.state().FindReset, 0);
@@ -182,6 +298,215 @@ void TestFind::presses()
     QVERIFY(f.platform.AllAnswered());
     QCOMPARE(f.text1().Text(), document);
     QCOMPARE(f.state().Modified, 0);
+}
+
+void TestFind::invalidPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("message");
+    const QString head = QStringLiteral("正規表現が正しくありません");
+    QTest::newRow("an open group") << "(abc" << head + "（パターンの末尾）: 閉じかっこ「)」がありません";
+    QTest::newRow("a close without open")
+        << "abc)" << head + "（4 文字目）: 「)」に対応する開きかっこ「(」がありません";
+    QTest::newRow("nothing to repeat")
+        << "*a" << head + "（1 文字目）: 繰り返しの記号（* + ? {}）の前に繰り返せるものがありません";
+    QTest::newRow("an open class") << "[あ-ん" << head + "（パターンの末尾）: 文字クラスを閉じる「]」がありません";
+    QTest::newRow("a group that is not there") << "(a)\\2" << head + "（5 文字目）: 存在しないグループを参照しています";
+    QTest::newRow("a fault without Japanese words keeps Qt's")
+        << "\\k" << head + "（パターンの末尾）: \\k is not followed by a braced, angle-bracketed, or quoted name";
+}
+
+// A pattern that does not compile says why and where, and searches nothing,
+// from the dialog and from 次を検索 alike.
+void TestFind::invalidPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, message);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("(abc) *a [あ-ん", 1, 2);
+    FindDialog* dialog = OpenFind(f);
+    QVERIFY(dialog);
+    dialog->Check2().click();
+    dialog->Text1().setText(pattern);
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages.last().text, message);
+    QCOMPARE(f.platform.messages.last().title, QStringLiteral("HTMLエディターぽむろ"));
+    QCOMPARE(f.platform.messages.last().icon, MessageIcon::Warning);
+    QCOMPARE(f.text1().SelStart(), 1);
+    QCOMPARE(f.text1().SelLength(), 2);
+    QVERIFY(dialog->isVisible());
+
+    dialog->Command2().click();
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    QVERIFY(f.Trigger("次を検索"));
+    QCOMPARE(f.platform.messages.size(), 2);
+    QCOMPARE(f.platform.messages.last().text, message);
+    QCOMPARE(f.text1().SelStart(), 1);
+    QCOMPARE(f.text1().SelLength(), 2);
+    QVERIFY(f.platform.AllAnswered());
+}
+
+void TestFind::findAgain_data()
+{
+    QTest::addColumn<bool>("regex");
+    QTest::newRow("text") << false;
+    QTest::newRow("pattern") << true;
+}
+
+// 次を検索 and 前を検索 search the last text with the last options (case,
+// pattern, wrap), each in its own direction whatever the dialog's is, without
+// opening it.
+void TestFind::findAgain()
+{
+    QFETCH(bool, regex);
+
+    EditorFixture f;
+    f.Start();
+    // "Ab" at 0 and 8 (the lower-case ones do not count), each after a CR LF.
+    f.SetDocument("Ab ab\r\n\r\nAb ab\r\n");
+    FindDialog* dialog = OpenFind(f);
+    QVERIFY(dialog);
+    dialog->Text1().setText(regex ? "A[b]" : "Ab");
+    dialog->Check1().click();
+    if (regex)
+        dialog->Check2().click();
+    dialog->Option1(0).click();  // upwards: the commands go their own ways
+    dialog->Command2().click();
+    QVERIFY(!f.editor().form12);
+
+    QStatusBar* status = f.form1().statusBar();
+    const struct {
+        const char* item;
+        int selStart;
+        bool wrapped;
+    } presses[] = {
+        {"次を検索", 0, false}, {"次を検索", 9, false}, {"次を検索", 0, true},
+        {"前を検索", 9, true},  {"前を検索", 0, false}, {"次を検索", 9, false},
+    };
+    for (const auto& press : presses) {
+        status->clearMessage();
+        QVERIFY(f.Trigger(QString::fromUtf8(press.item)));
+        QVERIFY2(!f.editor().form12, press.item);
+        QCOMPARE(f.text1().SelStart(), press.selStart);
+        QCOMPARE(f.text1().SelText(), QStringLiteral("Ab"));
+        const QString wrap = QString::fromUtf8(press.item) == QStringLiteral("次を検索") ? "先頭から検索しました"
+                                                                                         : "末尾から検索しました";
+        QCOMPARE(status->currentMessage(), press.wrapped ? wrap : QString());
+    }
+    QCOMPARE(f.state().FindDirection, 0);
+    QVERIFY(f.platform.messages.isEmpty());
+
+    // The keys reach the commands from the text area.
+    f.form1().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form1()));
+    f.text1().SetFocus();
+    QTest::keyClick(&f.text1(), Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(f.text1().SelStart(), 0);
+    QTest::keyClick(&f.text1(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.text1().SelStart(), 9);
+
+    // Wrap off: at the end the message, and the selection stays.
+    dialog = OpenFind(f);
+    QVERIFY(dialog);
+    dialog->Check3().click();
+    dialog->Command2().click();
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    QVERIFY(f.Trigger("次を検索"));
+    QCOMPARE(f.platform.messages.last().text, NotFound(f.state().FindText));
+    QCOMPARE(f.text1().SelStart(), 9);
+    QCOMPARE(f.text1().SelLength(), 2);
+}
+
+void TestFind::findAgainWithoutText_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("次を検索") << "次を検索";
+    QTest::newRow("前を検索") << "前を検索";
+}
+
+// With nothing searched yet, either command opens the find dialog (with the
+// selection proposed) and searches nothing.
+void TestFind::findAgainWithoutText()
+{
+    QFETCH(QString, item);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("abc abc", 4, 3);
+    QVERIFY(f.Trigger(item));
+    FindDialog* dialog = f.editor().form12.data();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->Text1().text(), QStringLiteral("abc"));
+    QCOMPARE(f.text1().SelStart(), 4);
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+// The hit found far below stands in the middle of the view; one that is in
+// view already does not move the view.
+void TestFind::hitIsScrolledToTheMiddle()
+{
+    EditorFixture f;
+    f.Start();
+    QString document;
+    for (int i = 0; i < 3000; ++i)
+        document += QStringLiteral("<p>line %1</p>\r\n").arg(i);
+    f.SetDocument(document);
+    TextArea& text1 = f.text1();
+    const int lineHeight = text1.fontMetrics().height();
+    QVERIFY(text1.viewport()->height() > 10 * lineHeight);
+
+    for (const QString& what : {QStringLiteral("line 2000<"), QStringLiteral("line 600<")}) {
+        FindDialog* dialog = OpenFind(f);
+        QVERIFY(dialog);
+        dialog->Text1().setText(what);
+        dialog->Option1(what.contains(u'6') ? 0 : 1).click();
+        dialog->Command1().click();
+        QCOMPARE(text1.SelText(), what);
+        const int middle = text1.viewport()->height() / 2;
+        QVERIFY2(qAbs(text1.cursorRect().center().y() - middle) <= lineHeight,
+                 qPrintable(QStringLiteral("%1: caret at %2, middle %3")
+                                .arg(what)
+                                .arg(text1.cursorRect().center().y())
+                                .arg(middle)));
+        dialog->Command2().click();
+    }
+
+    // A few lines further down, still in view: the view stays.
+    const int scroll = text1.verticalScrollBar()->value();
+    f.state().FindText = QStringLiteral("line 603<");
+    f.state().FindDirection = 1;
+    QVERIFY(f.Trigger("次を検索"));
+    QCOMPARE(text1.SelText(), QStringLiteral("line 603<"));
+    QCOMPARE(text1.verticalScrollBar()->value(), scroll);
+}
+
+// The wrap option is kept in the settings as [find] Wrap and read at start.
+void TestFind::wrapIsKept()
+{
+    {
+        EditorFixture f;
+        f.Start();
+        QVERIFY(f.state().FindWrap);
+        FindDialog* dialog = OpenFind(f);
+        QVERIFY(dialog);
+        dialog->Check3().click();
+        QCOMPARE(f.platform.settings.value("find/Wrap"), QStringLiteral("0"));
+        dialog->Check3().click();
+        QCOMPARE(f.platform.settings.value("find/Wrap"), QStringLiteral("1"));
+        dialog->Check3().click();
+    }
+    EditorFixture f;
+    f.platform.settings.insert("find/Wrap", "0");
+    f.Start();
+    QVERIFY(!f.state().FindWrap);
+    FindDialog* dialog = OpenFind(f);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->Check3().isChecked());
 }
 
 void TestFind::editingOrMovingRestartsAtTheCaret()
@@ -313,6 +638,10 @@ void TestFind::dialogControls()
     QCOMPARE(dialog->findChild<QLabel*>("Label1")->text(), QStringLiteral("検索する文字列"));
     QCOMPARE(dialog->findChild<QLabel*>("Label1")->buddy(), &dialog->Text1());
     QCOMPARE(dialog->Check1().text(), QStringLiteral("大文字と小文字を区別する"));
+    QCOMPARE(dialog->Check2().text(), QStringLiteral("正規表現(&X)"));
+    QCOMPARE(dialog->Check3().text(), QStringLiteral("折り返して検索(&W)"));
+    QVERIFY(!dialog->Check2().isChecked());
+    QVERIFY(dialog->Check3().isChecked());
     QCOMPARE(dialog->findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("検索方法"));
     QCOMPARE(dialog->Option1(0).text(), QStringLiteral("上方向(&D)"));
     QCOMPARE(dialog->Option1(1).text(), QStringLiteral("下方向(&U)"));
@@ -320,8 +649,8 @@ void TestFind::dialogControls()
     QCOMPARE(dialog->Command2().text(), QStringLiteral("キャンセル"));
 
     // Tab order.
-    const QList<QWidget*> order{&dialog->Text1(), &dialog->Check1(), &dialog->Command1(),
-                                &dialog->Option1(0), &dialog->Command2(), &dialog->Option1(1)};
+    const QList<QWidget*> order{&dialog->Text1(),    &dialog->Check1(),   &dialog->Check2(),   &dialog->Check3(),
+                                &dialog->Command1(), &dialog->Option1(0), &dialog->Command2(), &dialog->Option1(1)};
     for (int i = 0; i + 1 < order.size(); ++i)
         QCOMPARE(NextTabStop(order[i]), order[i + 1]);
 

@@ -1,5 +1,7 @@
-// The replace dialog: replacing every occurrence as one undoable step, the
-// result message, the dialog staying open, and the palette while it is open.
+// The replace dialog: replacing every occurrence as one undoable step, with
+// a text or a regular expression and its groups, replacing one occurrence
+// after another (置換して次へ), the result message, the dialog staying open,
+// and the palette while it is open.
 #include "editor_fixture.h"
 #include "editor/palette_visibility.h"
 #include "search/replace_dialog.h"
@@ -7,6 +9,8 @@
 #include "editor/text_area.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +42,11 @@ class TestReplace : public QObject {
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void replaceAllWithPattern_data();
+    void replaceAllWithPattern();
+    void replaceNext_data();
+    void replaceNext();
+    void invalidPatternChangesNothing();
     void undoBringsTheViewBack();
     void emptySearchTextDoesNothing();
     void emptyDocumentIsMarkedModified();
@@ -125,6 +134,274 @@ void TestReplace::replaceAll()
     QVERIFY(f.platform.AllAnswered());
 }
 
+void TestReplace::replaceAllWithPattern_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("groups change places") << "a1 b2"
+                                          << "(\\w)(\\d)"
+                                          << "\\2\\1"
+                                          << "1a 2b" << 2;
+    QTest::newRow("the whole match, a backslash, other escapes kept") << "ab"
+                                                                      << "b"
+                                                                      << "<\\0\\\\\\q>"
+                                                                      << "a<b\\\\q>" << 1;
+    QTest::newRow("a group that took no part is empty") << "ac"
+                                                        << "a(b)?c"
+                                                        << "[\\1]"
+                                                        << "[]" << 1;
+    QTest::newRow("case matters") << "Ab ab"
+                                  << "ab"
+                                  << "x"
+                                  << "Ab x" << 1;
+    QTest::newRow("no match") << "abc"
+                              << "\\d"
+                              << "x"
+                              << "abc" << 0;
+    QTest::newRow("line starts, CR LF") << "a\r\nb"
+                                        << "^"
+                                        << "> "
+                                        << "> a\r\n> b" << 2;
+    QTest::newRow("line ends, LF") << "a\nb"
+                                   << "$"
+                                   << ";"
+                                   << "a;\nb;" << 2;
+    QTest::newRow("\\n joins CR LF lines") << "a\r\nb\r\nc"
+                                           << "\\n"
+                                           << " "
+                                           << "a b c" << 2;
+    QTest::newRow("\\n in the replacement is a break in the style, CR LF") << "a,b"
+                                                                           << ","
+                                                                           << "\\n"
+                                                                           << "a\r\nb" << 1;
+    QTest::newRow("\\n in the replacement is a break in the style, LF") << "x\ny,z"
+                                                                        << ","
+                                                                        << "\\n"
+                                                                        << "x\ny\nz" << 1;
+    QTest::newRow("a group across a break keeps it") << "<p>a\r\nb</p>"
+                                                     << "<p>(a\\nb)</p>"
+                                                     << "<div>\\1</div>"
+                                                     << "<div>a\r\nb</div>" << 1;
+    QTest::newRow("mixed document: breaks outside the matches stay") << "a\r\nb\nab\r\n"
+                                                                     << "b$"
+                                                                     << "x"
+                                                                     << "a\r\nx\nax\r\n"
+                                                                     << 2;
+    QTest::newRow("Japanese text and full-width digits") << "ぽむろ１、ぽむろ２"
+                                                         << "ぽむろ(\\d)"
+                                                         << "pomuro\\1"
+                                                         << "pomuro１、pomuro２" << 2;
+}
+
+// With 正規表現 ticked, 一括置換 replaces every match of the pattern as one
+// step that Undo takes back whole.
+void TestReplace::replaceAllWithPattern()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, pattern);
+    QFETCH(QString, replacement);
+    QFETCH(QString, result);
+    QFETCH(int, count);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(document, 1, 0);
+    f.state().Modified = 0;
+    ReplaceDialog* dialog = OpenReplace(f);
+    QVERIFY(dialog);
+    dialog->Check1().click();
+    QVERIFY(f.state().FindRegex);
+    dialog->Text1().setText(pattern);
+    dialog->Text2().setText(replacement);
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QCOMPARE(f.text1().Text(), result);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.messages.last().text, QStringLiteral("%1個の項目を置換しました。").arg(count));
+    QCOMPARE(f.text1().SelStart(), 0);
+    QCOMPARE(f.state().Modified, 1);
+    QVERIFY(PaletteVisible(f.editor()));
+    if (count > 0)
+        QVERIFY(f.Trigger("元に戻す"));
+    QCOMPARE(f.text1().Text(), document);
+    QVERIFY(!f.text1().CanUndo());
+    // Undo puts the caret back where it was.
+    QCOMPARE(f.text1().SelStart(), count > 0 ? 1 : 0);
+}
+
+namespace {
+
+// The state after one press of 置換して次へ: the text and the selection;
+// notFound: the not-found message was shown.
+struct Step {
+    QString text;
+    int selStart = 0;
+    int selLength = 0;
+    bool notFound = false;
+    bool wrapped = false;
+};
+
+struct ReplaceNextRow {
+    QString document{};
+    int selStart = 0;
+    int selLength = 0;
+    bool regex = false;
+    bool wrap = false;
+    QString find{};
+    QString replacement{};
+    QList<Step> steps{};
+};
+
+}  // namespace
+
+void TestReplace::replaceNext_data()
+{
+    QTest::addColumn<ReplaceNextRow>("row");
+
+    QTest::newRow("the first press finds, each next one replaces and finds")
+        << ReplaceNextRow{.document = "a-a-a",
+                          .find = "a",
+                          .replacement = "bb",
+                          .steps = {{"a-a-a", 0, 1}, {"bb-a-a", 3, 1}, {"bb-bb-a", 6, 1}, {"bb-bb-bb", 8, 0, true}}};
+    QTest::newRow("a selected occurrence is replaced at once")
+        << ReplaceNextRow{.document = "xa xa",
+                          .selStart = 1,
+                          .selLength = 1,
+                          .find = "a",
+                          .replacement = "",
+                          .steps = {{"x xa", 3, 1}, {"x x", 3, 0, true}}};
+    QTest::newRow("a selection that is no occurrence is only left")
+        << ReplaceNextRow{.document = "ab ab",
+                          .selStart = 0,
+                          .selLength = 1,
+                          .find = "ab",
+                          .replacement = "x",
+                          .steps = {{"ab ab", 0, 2}, {"x ab", 2, 2}}};
+    QTest::newRow("case matters") << ReplaceNextRow{
+        .document = "A a", .find = "a", .replacement = "b", .steps = {{"A a", 2, 1}, {"A b", 3, 0, true}}};
+    QTest::newRow("the replacement is not searched again")
+        << ReplaceNextRow{.document = "a a",
+                          .find = "a",
+                          .replacement = "aa",
+                          .steps = {{"a a", 0, 1}, {"aa a", 3, 1}, {"aa aa", 5, 0, true}}};
+    QTest::newRow("wrap: goes on from the start, then nothing is left")
+        << ReplaceNextRow{.document = "a-a",
+                          .selStart = 2,
+                          .wrap = true,
+                          .find = "a",
+                          .replacement = "b",
+                          .steps = {{"a-a", 2, 1}, {"a-b", 0, 1, false, true}, {"b-b", 1, 0, true}}};
+    QTest::newRow("regex: groups") << ReplaceNextRow{
+        .document = "<b>x</b> <b>yy</b>",
+        .regex = true,
+        .find = "<b>(\\w+)</b>",
+        .replacement = "<strong>\\1</strong>",
+        .steps = {{"<b>x</b> <b>yy</b>", 0, 8},
+                  {"<strong>x</strong> <b>yy</b>", 19, 9},
+                  {"<strong>x</strong> <strong>yy</strong>", 38, 0, true}}};
+    QTest::newRow("regex: empty matches at line starts, CR LF")
+        << ReplaceNextRow{.document = "x\r\ny\r\nz",
+                          .selStart = 1,
+                          .regex = true,
+                          .find = "^",
+                          .replacement = "> ",
+                          .steps = {{"x\r\ny\r\nz", 3, 0}, {"x\r\n> y\r\nz", 8, 0}, {"x\r\n> y\r\n> z", 10, 0, true}}};
+    QTest::newRow("regex: line ends in an LF document")
+        << ReplaceNextRow{.document = "a1\nb2\n",
+                          .regex = true,
+                          .find = "(\\w)(\\d)$",
+                          .replacement = "\\2\\1",
+                          .steps = {{"a1\nb2\n", 0, 2}, {"1a\nb2\n", 3, 2}, {"1a\n2b\n", 5, 0, true}}};
+    QTest::newRow("regex: Japanese text") << ReplaceNextRow{
+        .document = "山田太郎、鈴木花子",
+        .regex = true,
+        .wrap = true,
+        .find = "(山田|鈴木)(太郎|花子)",
+        .replacement = "\\2\\1",
+        .steps = {{"山田太郎、鈴木花子", 0, 4}, {"太郎山田、鈴木花子", 5, 4}, {"太郎山田、花子鈴木", 9, 0, true}}};
+}
+
+// Each press of 置換して次へ replaces the selected occurrence (one Undo step
+// each) and selects the next; the search text becomes the one 次を検索 uses.
+void TestReplace::replaceNext()
+{
+    QFETCH(ReplaceNextRow, row);
+
+    EditorFixture f;
+    f.Start();
+    f.SetDocument(row.document, row.selStart, row.selLength);
+    ReplaceDialog* dialog = OpenReplace(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->Check2().isChecked(), true);  // wrap is on at start
+    if (row.regex)
+        dialog->Check1().click();
+    if (!row.wrap)
+        dialog->Check2().click();
+    dialog->Text1().setText(row.find);
+    dialog->Text2().setText(row.replacement);
+
+    QStatusBar* status = f.form1().statusBar();
+    int replaced = 0;
+    QString before = row.document;
+    for (const Step& step : row.steps) {
+        if (step.notFound)
+            f.platform.AnswerMessage(MessageAnswer::Ok);
+        const int messages = f.platform.messages.size();
+        status->clearMessage();
+        dialog->Command3().click();
+        QCOMPARE(f.text1().Text(), step.text);
+        QCOMPARE(f.text1().SelStart(), step.selStart);
+        QCOMPARE(f.text1().SelLength(), step.selLength);
+        QCOMPARE(f.platform.messages.size(), messages + (step.notFound ? 1 : 0));
+        if (step.notFound)
+            QCOMPARE(f.platform.messages.last().text, QStringLiteral("文字列 \"%1\" が見つかりません。").arg(row.find));
+        QCOMPARE(status->currentMessage(), step.wrapped ? QStringLiteral("先頭から検索しました") : QString());
+        if (step.text != before)
+            ++replaced;
+        before = step.text;
+    }
+    QVERIFY(f.platform.AllAnswered());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(f.state().FindText, row.find);
+
+    for (int i = 0; i < replaced; ++i)
+        QVERIFY(f.Trigger("元に戻す"));
+    QCOMPARE(f.text1().Text(), row.document);
+    QVERIFY(!f.text1().CanUndo());
+}
+
+// A pattern that does not compile is reported by either button and changes
+// nothing.
+void TestReplace::invalidPatternChangesNothing()
+{
+    EditorFixture f;
+    f.Start();
+    f.SetDocument("a(b", 1, 1);
+    f.state().Modified = 0;
+    ReplaceDialog* dialog = OpenReplace(f);
+    QVERIFY(dialog);
+    dialog->Check1().click();
+    dialog->Text1().setText("(");
+    dialog->Text2().setText("x");
+    for (QPushButton* button : {&dialog->Command1(), &dialog->Command3()}) {
+        f.platform.AnswerMessage(MessageAnswer::Ok);
+        button->click();
+        QCOMPARE(f.platform.messages.last().text,
+                 QStringLiteral("正規表現が正しくありません（パターンの末尾）: 閉じかっこ「)」がありません"));
+        QCOMPARE(f.platform.messages.last().icon, MessageIcon::Warning);
+        QCOMPARE(f.text1().Text(), QStringLiteral("a(b"));
+        QCOMPARE(f.text1().SelStart(), 1);
+        QCOMPARE(f.text1().SelLength(), 1);
+    }
+    QCOMPARE(f.platform.messages.size(), 2);
+    QCOMPARE(f.state().Modified, 0);
+    QVERIFY(!f.text1().CanUndo());
+}
+
 // Undoing a replace-all puts the caret and the view back where they were,
 // not at the end of the document.
 void TestReplace::undoBringsTheViewBack()
@@ -149,6 +426,18 @@ void TestReplace::undoBringsTheViewBack()
     dialog->Text2().setText("xyz");
     f.platform.AnswerMessage(MessageAnswer::Ok);
     dialog->Command1().click();
+    QVERIFY(f.Trigger("元に戻す"));
+    QCOMPARE(text1.Text(), document);
+    QCOMPARE(text1.SelStart(), caret);
+    QCOMPARE(scroll->value(), view);
+
+    // The same with a pattern whose replacements differ in length.
+    dialog->Check1().click();
+    dialog->Text1().setText("line (\\d+) abc");
+    dialog->Text2().setText("\\1");
+    f.platform.AnswerMessage(MessageAnswer::Ok);
+    dialog->Command1().click();
+    QVERIFY(text1.Text().startsWith(QStringLiteral("<P>0\r\n<P>1\r\n")));
     QVERIFY(f.Trigger("元に戻す"));
     QCOMPARE(text1.Text(), document);
     QCOMPARE(text1.SelStart(), caret);
@@ -281,11 +570,15 @@ void TestReplace::dialogControls()
     QCOMPARE(dialog->findChild<QLabel*>("Label2")->buddy(), &dialog->Text2());
     QCOMPARE(dialog->Command1().text(), QStringLiteral("一括置換"));
     QCOMPARE(dialog->Command2().text(), QStringLiteral("キャンセル"));
+    QCOMPARE(dialog->Command3().text(), QStringLiteral("置換して次へ(&N)"));
+    QCOMPARE(dialog->Check1().text(), QStringLiteral("正規表現(&X)"));
+    QCOMPARE(dialog->Check2().text(), QStringLiteral("折り返して検索(&W)"));
     QVERIFY(dialog->Command1().isEnabled() && dialog->Command2().isEnabled());
 
-    QCOMPARE(NextTabStop(&dialog->Text1()), &dialog->Text2());
-    QCOMPARE(NextTabStop(&dialog->Text2()), &dialog->Command1());
-    QCOMPARE(NextTabStop(&dialog->Command1()), &dialog->Command2());
+    const QList<QWidget*> order{&dialog->Text1(),    &dialog->Text2(),    &dialog->Check1(),  &dialog->Check2(),
+                                &dialog->Command3(), &dialog->Command1(), &dialog->Command2()};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QCOMPARE(NextTabStop(order[i]), order[i + 1]);
     for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(dialog->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
@@ -301,6 +594,14 @@ void TestReplace::dialogControls()
     f.text1().SetFocus();
     QTest::keyClicks(&f.text1(), "z");
     QCOMPARE(f.text1().Text(), QStringLiteral("zabc"));
+
+    // The options are the find dialog's, both ways.
+    dialog->Check1().click();
+    dialog->Check2().click();
+    QVERIFY(f.state().FindRegex);
+    QVERIFY(!f.state().FindWrap);
+    f.state().FindRegex = false;
+    QVERIFY(!dialog->Check1().isChecked());
 }
 
 QTEST_MAIN(TestReplace)
