@@ -19,6 +19,7 @@ public:
     std::optional<QString> SaveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QColor> ColorDialog(const QColor&, int) override { return std::nullopt; }
     std::optional<FontChoice> FontDialog(const FontChoice&, int) override { return std::nullopt; }
+    std::optional<QString> FolderDialog(const QString&, const QString&) override { return std::nullopt; }
     bool PrintDialog(QPrinter&, int) override { return false; }
     bool OpenWithDefaultProgram(const QString&) override { return false; }
     bool OpenUrl(const QUrl&) override { return false; }

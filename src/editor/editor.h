@@ -26,6 +26,8 @@ class PreviewPanel;
 class RefreshDialog;
 class ReplaceDialog;
 class RubyDialog;
+class SiteSearchDialog;
+class SiteSearchPanel;
 class StartupFileDialog;
 class TextArea;
 
@@ -65,10 +67,15 @@ public:
     QPointer<RubyDialog> formRuby;
     QPointer<CheckPanel> checkPanel;  // the check results dock, for the whole run
     QPointer<PreviewPanel> previewPanel;  // the live preview dock; null in a build without it
+    QPointer<SiteSearchDialog> formSiteSearch;
+    QPointer<SiteSearchPanel> siteSearchPanel;  // the search-in-files results dock, for the whole run
 
     // Set up by the shell, which sits above the editor context: how the
     // palette window is made (shown at once when show is true).
     std::function<PaletteWindow*(bool show)> createPalette;
+    // Open without its dialog: the save question, then path is read as Open
+    // reads it; returns once the document is in (or was not taken).
+    std::function<void(const QString& path)> openFile;
 
     QPointer<QObject> documentLoad;  // the reading of a document file, while it runs
 

@@ -64,6 +64,8 @@ public:
     virtual std::optional<QColor> ColorDialog(const QColor& initial, int flags) = 0;
     virtual std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) = 0;
     virtual bool PrintDialog(QPrinter& printer, int flags) = 0;
+    // A folder chosen in a dialog titled title, opening at start.
+    virtual std::optional<QString> FolderDialog(const QString& title, const QString& start) = 0;
 
     // Opens a file with the desktop's default program and returns at once.
     virtual bool OpenWithDefaultProgram(const QString& path) = 0;

@@ -290,6 +290,14 @@ std::optional<QString> QtPlatform::SaveFileDialog(const FileDialogRequest& reque
     return RunFileDialog(request, QFileDialog::AcceptSave);
 }
 
+std::optional<QString> QtPlatform::FolderDialog(const QString& title, const QString& start)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(DialogParent(), title, start);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 std::optional<QColor> QtPlatform::ColorDialog(const QColor& initial, int)
 {
     const QColor chosen = QColorDialog::getColor(initial, DialogParent());

@@ -18,6 +18,7 @@ public:
     std::optional<QColor> ColorDialog(const QColor& initial, int flags) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) override;
     bool PrintDialog(QPrinter& printer, int flags) override;
+    std::optional<QString> FolderDialog(const QString& title, const QString& start) override;
     bool OpenWithDefaultProgram(const QString& path) override;
     bool OpenUrl(const QUrl& url) override;
     void SetClipboardText(const QString& text) override;

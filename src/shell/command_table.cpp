@@ -14,6 +14,7 @@
 #include "editor/palette_visibility.h"
 #include "search/find_dialog.h"
 #include "search/replace_dialog.h"
+#include "search/site_search_dialog.h"
 #include "shell/about_dialog.h"
 #include "shell/document_files.h"
 #include "shell/document_format.h"
@@ -96,6 +97,8 @@ constexpr std::array kCommands{
     CommandRow{.id = u"置換", .caption = u"置換(&E)...", .run = ShowReplaceDialog},
     CommandRow{.id = u"次を検索", .caption = u"次を検索(&N)", .run = FindNextAgain, .shortcut = "Ctrl+G"},
     CommandRow{.id = u"前を検索", .caption = u"前を検索(&B)", .run = FindPreviousAgain, .shortcut = "Ctrl+Shift+G"},
+    CommandRow{.id = u"ファイルから検索", .caption = u"ファイルから検索(&G)...", .run = ShowSiteSearchDialog,
+               .shortcut = "Ctrl+Shift+F"},
     CommandRow{.id = u"自動作成", .caption = u"自動作成(&A)", .run = AutoCreatePage, .shortcut = "F3", .icon = "all"},
     CommandRow{.id = u"HTML基本タグ", .caption = u"HTML基本タグ(&B)", .run = WrapHtml, .icon = "mhtml"},
     CommandRow{.id = u"ヘッダ", .caption = u"ヘッダ(&D)", .run = WrapHead, .icon = "head"},

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include "check/check_panel.h"
+#include "search/site_search_panel.h"
 #ifdef POMURO_PREVIEW
 #include "preview/preview_panel.h"
 #endif
@@ -85,6 +86,7 @@ MainWindow::MainWindow(Editor& editor, const std::function<void(MainWindow&)>& f
     source_->setParent(this);
 
     BuildCheckPanel();
+    BuildSiteSearchPanel();
     BuildPreviewPanel();
     // The menus and the toolbar's buttons, before the window takes its size.
     if (furnish)
@@ -116,6 +118,17 @@ void MainWindow::BuildPreviewPanel()
     panel->hide();
     addDockWidget(Qt::RightDockWidgetArea, panel);
 #endif
+}
+
+// The search-in-files results share the bottom with the check results, as a tab.
+void MainWindow::BuildSiteSearchPanel()
+{
+    auto* panel = new SiteSearchPanel(editor_, this);
+    editor_.siteSearchPanel = panel;
+    addDockWidget(Qt::BottomDockWidgetArea, panel);
+    if (editor_.checkPanel)
+        tabifyDockWidget(editor_.checkPanel, panel);
+    panel->hide();
 }
 
 void MainWindow::BuildToolbar()

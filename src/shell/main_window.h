@@ -63,6 +63,7 @@ protected:
 private:
     void BuildToolbar();
     void BuildCheckPanel();
+    void BuildSiteSearchPanel();
     void BuildPreviewPanel();
     void PlaceTextArea();
     void StoreGeometry();

@@ -62,6 +62,7 @@ const std::array kMenuRows{
     MenuRow{2, kItem, u"置換"},
     MenuRow{2, kItem, u"次を検索"},
     MenuRow{2, kItem, u"前を検索"},
+    MenuRow{2, kItem, u"ファイルから検索"},
     MenuRow{1, kMenu, u"HTML", u"HTML(&H)"},
     MenuRow{2, kItem, u"自動作成"},
     MenuRow{2, kSeparator, u"fgh"},

@@ -219,6 +219,7 @@ void BindMainWindow(Editor& editor, MainWindow& window)
     editor.createPalette = [&editor, &window, registry](bool show) {
         return new ToolPalette(editor, &window, show, [registry](const QString& id) { return registry->Action(id); });
     };
+    editor.openFile = [&editor](const QString& path) { OpenDocumentFile(editor, path); };
 
     BindDocument(editor, window, *registry);
     BindRecentFiles(editor, window, *registry);

@@ -8,7 +8,7 @@ const char* KindName(int kind)
 {
     static const char* const names[] = {"input prompt", "message box", "open dialog",
                                         "save dialog",  "colour dialog", "font dialog",
-                                        "print dialog", "message box with buttons"};
+                                        "print dialog", "message box with buttons", "folder dialog"};
     return names[kind];
 }
 
@@ -66,6 +66,8 @@ void ScriptedPlatform::AnswerPrint(std::function<void(QPrinter&)> setup)
     script_.push_back(a);
 }
 void ScriptedPlatform::CancelPrint() { script_.push_back(Make(Kind::Print, false)); }
+void ScriptedPlatform::AnswerFolder(const QString& path) { script_.push_back(Make(Kind::Folder, true, path)); }
+void ScriptedPlatform::CancelFolder() { script_.push_back(Make(Kind::Folder, false)); }
 
 const ScriptedPlatform::Answer* ScriptedPlatform::Next(Kind kind, const QString& question)
 {
@@ -116,6 +118,15 @@ std::optional<QString> ScriptedPlatform::SaveFileDialog(const FileDialogRequest&
     fileDialogs.append({true, request});
     dialogFlags.append(request.flags);
     const Answer* a = Next(Kind::SaveFile, request.filter);
+    if (!a || !a->accept)
+        return std::nullopt;
+    return a->text;
+}
+
+std::optional<QString> ScriptedPlatform::FolderDialog(const QString& title, const QString& start)
+{
+    folderDialogs.append(start);
+    const Answer* a = Next(Kind::Folder, title);
     if (!a || !a->accept)
         return std::nullopt;
     return a->text;

@@ -39,6 +39,8 @@ public:
     // setup prepares the printer (e.g. PDF output) and the dialog is accepted.
     void AnswerPrint(std::function<void(QPrinter&)> setup);
     void CancelPrint();
+    void AnswerFolder(const QString& path);
+    void CancelFolder();
     bool AllAnswered() const { return script_.empty(); }
     int Unanswered() const { return int(script_.size()); }
 
@@ -49,6 +51,7 @@ public:
     QList<FileDialog> fileDialogs;
     QList<QColor> colorDialogs;   // the colour each colour dialog opened with
     QList<FontChoice> fontDialogs;
+    QStringList folderDialogs;    // the folder each folder dialog opened at
     QList<int> dialogFlags;       // flags of every common dialog, in order
     QStringList openedFiles;      // files opened with their default program
     QList<QUrl> openedUrls;       // addresses opened in the browser
@@ -72,6 +75,7 @@ public:
     std::optional<QColor> ColorDialog(const QColor& initial, int flags) override;
     std::optional<FontChoice> FontDialog(const FontChoice& initial, int flags) override;
     bool PrintDialog(QPrinter& printer, int flags) override;
+    std::optional<QString> FolderDialog(const QString& title, const QString& start) override;
     bool OpenWithDefaultProgram(const QString& path) override;
     bool OpenUrl(const QUrl& url) override
     {
@@ -93,7 +97,7 @@ public:
     bool StartEditor(const QStringList& environment) override;
 
 private:
-    enum class Kind { Input, Message, OpenFile, SaveFile, Color, Font, Print, Choice };
+    enum class Kind { Input, Message, OpenFile, SaveFile, Color, Font, Print, Choice, Folder };
     struct Answer {
         Kind kind = Kind::Input;
         bool accept = true;
