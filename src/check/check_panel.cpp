@@ -7,7 +7,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,11 +142,10 @@ private:
 };
 
 CheckPanel::CheckPanel(Editor& editor, TextArea& text, QWidget* parent)
-    : QDockWidget(QStringLiteral("チェック結果"), parent), editor_(editor), text_(text)
+    : RememberedDock(QStringLiteral("チェック結果"), editor, text, settings::CheckPanel, parent)
 {
     setObjectName(QStringLiteral("CheckPanel"));
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
 
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -355,33 +353,3 @@ void CheckPanel::Activate(int index)
     text_.SetFocus();
 }
 
-void CheckPanel::setVisible(bool visible)
-{
-    const bool was = !isHidden();
-    QDockWidget::setVisible(visible);
-    if (was != visible)
-        emit openChanged(visible);
-}
-
-void CheckPanel::SetOpen(bool open)
-{
-    setVisible(open);
-    if (open)
-        raise();
-    RememberOpen(open);
-    if (!open && !text_.isHidden())
-        text_.SetFocus();
-}
-
-void CheckPanel::closeEvent(QCloseEvent* e)
-{
-    QDockWidget::closeEvent(e);
-    if (e->isAccepted())
-        RememberOpen(false);
-}
-
-void CheckPanel::RememberOpen(bool open)
-{
-    editor_.platform.WriteSetting(settings::CheckPanel.Section(), settings::CheckPanel.Key(),
-                                  open ? QStringLiteral("1") : QStringLiteral("0"));
-}

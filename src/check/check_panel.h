@@ -1,8 +1,8 @@
 #pragma once
 
 #include "check/html_check.h"
+#include "editor/remembered_dock.h"
 
-#include <QDockWidget>
 #include <QTextCursor>
 
 #include <vector>
@@ -20,7 +20,7 @@ class TextArea;
 // its place in the text, so rows move with the text above them; after an
 // edit they are shown as out of date until the next check. Double-click or
 // Enter on a row puts the caret there.
-class CheckPanel : public QDockWidget {
+class CheckPanel : public RememberedDock {
     Q_OBJECT
 public:
     // Rows shown at most (the check keeps no more); the summary counts them all.
@@ -32,9 +32,6 @@ public:
     // Checks the document text as it stands, off the GUI thread.
     void StartCheck();
     bool Checking() const;
-    // Shows or hides the panel as the user asked, and remembers it.
-    void SetOpen(bool open);
-
     struct Row {
         CheckLevel level;
         unsigned code;
@@ -57,26 +54,16 @@ public:
     // Puts the caret at the row's place and gives the text area the focus.
     void Activate(int row);
 
-    void setVisible(bool visible) override;
-
 signals:
-    void openChanged(bool open);
-
     // A check's rows are in place.
     void checkFinished();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void TakeReport(quint64 id, const CheckReport& report);
     void AddRows();
     void TextChanged();
     void ShowSummary();
-    void RememberOpen(bool open);
 
-    Editor& editor_;
-    TextArea& text_;
     HtmlChecker* checker_ = nullptr;
     CheckResultsModel* model_ = nullptr;
     QLabel* status_ = nullptr;

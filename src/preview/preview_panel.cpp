@@ -7,7 +7,6 @@
 #include "preview/marked_page.h"
 #include "preview/preview_engine.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,11 +33,10 @@ QString ModulePath(Editor& editor)
 }  // namespace
 
 PreviewPanel::PreviewPanel(Editor& editor, TextArea& text, QWidget* parent)
-    : QDockWidget(QStringLiteral("ライブプレビュー"), parent), editor_(editor), text_(text)
+    : RememberedDock(QStringLiteral("ライブプレビュー"), editor, text, settings::Preview, parent)
 {
     setObjectName(QStringLiteral("PreviewPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
 
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -144,8 +142,7 @@ QString PreviewPanel::NoticeText() const { return notice_->isHidden() ? QString(
 
 void PreviewPanel::setVisible(bool visible)
 {
-    const bool was = !isHidden();
-    QDockWidget::setVisible(visible);
+    RememberedDock::setVisible(visible);
     // The first time, the pane takes two fifths of the window's width.
     if (visible && !sized_) {
         sized_ = true;
@@ -155,29 +152,5 @@ void PreviewPanel::setVisible(bool visible)
     // Shown with an old page (or none): the page is made at once.
     if (visible && stale_)
         QMetaObject::invokeMethod(this, &PreviewPanel::Refresh, Qt::QueuedConnection);
-    if (was != visible)
-        emit openChanged(visible);
 }
 
-void PreviewPanel::SetOpen(bool open)
-{
-    setVisible(open);
-    if (open)
-        raise();
-    RememberOpen(open);
-    if (!open && !text_.isHidden())
-        text_.SetFocus();
-}
-
-void PreviewPanel::closeEvent(QCloseEvent* e)
-{
-    QDockWidget::closeEvent(e);
-    if (e->isAccepted())
-        RememberOpen(false);
-}
-
-void PreviewPanel::RememberOpen(bool open)
-{
-    editor_.platform.WriteSetting(settings::Preview.Section(), settings::Preview.Key(),
-                                  open ? QStringLiteral("1") : QStringLiteral("0"));
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDockWidget>
+#include "editor/remembered_dock.h"
+
 #include <QString>
 #include <QTimer>
 
@@ -18,7 +19,7 @@ class TextArea;
 // the last change. The web engine is loaded when the pane is first shown.
 // The pane follows the caret to the element it is in; Ctrl+click on an
 // element puts the caret at its start tag.
-class PreviewPanel : public QDockWidget {
+class PreviewPanel : public RememberedDock {
     Q_OBJECT
 public:
     static constexpr int kQuietMs = 300;  // after the last change, the pane follows
@@ -26,8 +27,6 @@ public:
     PreviewPanel(Editor& editor, TextArea& text, QWidget* parent = nullptr);
     ~PreviewPanel() override;
 
-    // Shows or hides the pane as the user asked, and remembers it.
-    void SetOpen(bool open);
     // The engine, once the pane has been shown; nullptr before, or when its
     // module cannot be loaded.
     PreviewEngine* Engine() const { return engine_; }
@@ -39,21 +38,14 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    void openChanged(bool open);
     void pageShown();
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool StartEngine();
     void Refresh();
     void CaretMoved();
-    void RememberOpen(bool open);
     void ShowResponding(bool responding);
 
-    Editor& editor_;
-    TextArea& text_;
     PreviewEngine* engine_ = nullptr;
     bool engineFailed_ = false;
     QStackedWidget* stack_ = nullptr;
