@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,12 @@ QString ModulePath(Editor& editor)
 }
 
 }  // namespace
+
+bool EngineSandboxRefuses(bool root, bool disableSandboxSet, const QString& chromiumFlags)
+{
+    const bool sandboxOff = disableSandboxSet || chromiumFlags.split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("--no-sandbox"));
+    return root && !sandboxOff;
+}
 
 PreviewPanel::PreviewPanel(Editor& editor, TextArea& text, QWidget* parent)
     : RememberedDock(QStringLiteral("ライブプレビュー"), editor, text, settings::Preview, parent)
@@ -93,6 +100,14 @@ bool PreviewPanel::StartEngine()
 {
     if (engine_ || engineFailed_)
         return engine_ != nullptr;
+    if (EngineSandboxRefuses(::geteuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                             qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"))) {
+        engineFailed_ = true;
+        missing_->setText(QStringLiteral("管理者（root）として実行しているため、ライブプレビューは表示できません。"
+                                         "プレビューの安全のための仕組み（サンドボックス）が root では動かないためです。"));
+        missing_->show();
+        return false;
+    }
     QLibrary module(ModulePath(editor_));
     const auto create = reinterpret_cast<CreatePreviewEngineFunction>(module.resolve(kCreatePreviewEngine));
     // The module stays loaded for the rest of the run: the engine's code is in it.
@@ -105,8 +120,7 @@ bool PreviewPanel::StartEngine()
     widget()->layout()->addWidget(engine_->Widget());
     engine_->openLink = [this](const QUrl& url) { editor_.platform.OpenUrl(url); };
     engine_->sourceClicked = [this](qsizetype offset) {
-        const QString text = text_.Text();
-        text_.SetSelStart(qBound(qsizetype(0), offset, qsizetype(text.size())));
+        text_.SetSelStart(qBound(qsizetype(0), offset, text_.TextLength()));
         text_.ensureCursorVisible();
         text_.SetFocus();
     };

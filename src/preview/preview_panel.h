@@ -14,6 +14,13 @@ class QPushButton;
 class QStackedWidget;
 class TextArea;
 
+// Whether the engine would refuse to start: its sandbox does not run for the
+// root user, and the engine then ends the whole program. The environment's
+// two ways of turning the sandbox off (for a test run as root: the variable
+// QTWEBENGINE_DISABLE_SANDBOX set to anything, or --no-sandbox among the
+// engine's flags) let it start.
+bool EngineSandboxRefuses(bool root, bool disableSandboxSet, const QString& chromiumFlags);
+
 // The dock "ライブプレビュー" at the right of the main window: the page as a
 // browser shows it, made from the document's text as it stands, 300 ms after
 // the last change. The web engine is loaded when the pane is first shown.

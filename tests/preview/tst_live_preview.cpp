@@ -18,10 +18,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -348,6 +352,46 @@ private slots:
         QCOMPARE(f.platform.openedUrls[1], QUrl(QStringLiteral("https://example.invalid/page")));
         // The pane stays on the page.
         QCOMPARE(Evaluate(f, QStringLiteral("location.href")).toString(), shownAt);
+    }
+
+    void sandboxRefusalIsToldNotFatal_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("disable");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<bool>("refuses");
+        QTest::newRow("a user") << false << false << QString() << false;
+        QTest::newRow("root") << true << false << QString() << true;
+        QTest::newRow("root, sandbox turned off") << true << true << QString() << false;
+        QTest::newRow("root, --no-sandbox") << true << false << QStringLiteral("--foo --no-sandbox") << false;
+        QTest::newRow("root, a look-alike flag") << true << false << QStringLiteral("--no-sandboxes") << true;
+    }
+
+    // As root with the sandbox on, the engine would end the whole program:
+    // the pane says why instead, and the editor goes on.
+    void sandboxRefusalIsToldNotFatal()
+    {
+        QFETCH(bool, root);
+        QFETCH(bool, disable);
+        QFETCH(QString, flags);
+        QFETCH(bool, refuses);
+        QCOMPARE(EngineSandboxRefuses(root, disable, flags), refuses);
+        if (!refuses || !flags.isEmpty() || ::geteuid() != 0)
+            return;
+        // Root, as CI runs: the pane is opened with the sandbox left on.
+        const QByteArray was = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const auto restore = qScopeGuard([&was] { qputenv("QTWEBENGINE_DISABLE_SANDBOX", was); });
+        EditorFixture f;
+        f.Start();
+        QVERIFY(f.Trigger(QStringLiteral("ライブプレビュー")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::ranges::any_of(Panel(f).findChildren<QLabel*>(),
+                                [](QLabel* label) { return label->isVisible() && label->text().contains(u"root"); }),
+            kPageMs);
+        QVERIFY(!Panel(f).Engine());
+        QTest::keyClicks(&f.text1(), QStringLiteral("x"));
+        QVERIFY(f.text1().Text().contains(u'x'));
     }
 
 private:
