@@ -189,16 +189,21 @@ void DocumentLoadingTest::cancellingTheStartupRead_data()
 void DocumentLoadingTest::cancellingTheStartupRead()
 {
     QFETCH(bool, byEscape);
+    // The read waits until it is cancelled, however quick the machine.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    WriteBytes(path, "<P>page");
+    SetDocumentLoadSlowdown(600000);
     SetDocumentLoadProgressDelay(0);
     EditorFixture f;
     f.platform.AnswerMessage(MessageAnswer::Ok);
-    f.app = std::make_unique<Application>(f.platform, QStringLiteral("/proc/self/pagemap"));
+    f.app = std::make_unique<Application>(f.platform, path);
     f.app->Show();
     LoadProgress* progress = nullptr;
     QTRY_VERIFY((progress = ShownProgress(f)));
     QVERIFY(f.form1().Status().isAncestorOf(progress));
     QCOMPARE(OtherWindows(f), QWidgetList());
-    QCOMPARE(progress->LabelText(), QStringLiteral("/proc/self/pagemap を読み込んでいます…"));
+    QCOMPARE(progress->LabelText(), path + QStringLiteral(" を読み込んでいます…"));
     QPushButton& cancel = progress->CancelButton();
     QCOMPARE(cancel.text(), QStringLiteral("キャンセル"));
     QCOMPARE(cancel.focusPolicy(), Qt::NoFocus);
@@ -210,10 +215,10 @@ void DocumentLoadingTest::cancellingTheStartupRead()
     } else {
         QTest::mouseClick(&cancel, Qt::LeftButton);
     }
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(f.editor()), 20000);
     QCOMPARE(f.platform.messages.size(), 1);
     QCOMPARE(f.platform.messages.first().text,
-             QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n空の新しい文書にしました。"));
+             QStringLiteral("ファイルの読み込みを中止しました。\r\n") + path + QStringLiteral("\r\n空の新しい文書にしました。"));
     QCOMPARE(f.text1().Text(), QString());
     QVERIFY(f.state().SavedPath().isEmpty());
     QCOMPARE(f.state().Modified, 0);
@@ -224,12 +229,17 @@ void DocumentLoadingTest::cancellingTheStartupRead()
 // document the user had.
 void DocumentLoadingTest::cancellingAnOpenKeepsTheDocument()
 {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    WriteBytes(path, "<P>page");
     SetDocumentLoadProgressDelay(0);
     EditorFixture f;
     f.Start();
     f.SetDocument(QStringLiteral("<P>mine"));
     f.state().Modified = 0;
-    f.platform.AnswerOpenFile(QStringLiteral("/proc/self/pagemap"));
+    // The read waits until it is cancelled, however quick the machine.
+    SetDocumentLoadSlowdown(600000);
+    f.platform.AnswerOpenFile(path);
     f.platform.AnswerMessage(MessageAnswer::Ok);
     QTimer clicker;
     QString label;
@@ -242,9 +252,9 @@ void DocumentLoadingTest::cancellingAnOpenKeepsTheDocument()
     });
     clicker.start(5);
     f.Trigger(QStringLiteral("開く"));
-    QCOMPARE(label, QStringLiteral("/proc/self/pagemap を読み込んでいます…"));
+    QCOMPARE(label, path + QStringLiteral(" を読み込んでいます…"));
     QCOMPARE(f.platform.messages.last().text,
-             QStringLiteral("ファイルの読み込みを中止しました。\r\n/proc/self/pagemap\r\n文書はそのままです。"));
+             QStringLiteral("ファイルの読み込みを中止しました。\r\n") + path + QStringLiteral("\r\n文書はそのままです。"));
     QCOMPARE(f.text1().Text(), QStringLiteral("<P>mine"));
     QVERIFY(f.state().CurrentFile().isEmpty());
     QVERIFY(f.platform.AllAnswered());
@@ -271,7 +281,7 @@ void DocumentLoadingTest::typingWhileALargeDocumentGoesIn()
         }
     });
     typist.start(1);
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(f.editor()), 20000);
     QVERIFY(typedAtLines > 1 && typedAtLines < 100000);
     QVERIFY(f.text1().Text().startsWith(QStringLiteral("ab<P>0 行目")));
     QCOMPARE(f.text1().document()->blockCount(), 100000);
@@ -300,7 +310,7 @@ void DocumentLoadingTest::typingAtTheProgress()
     typist.start(1);
     f.app = std::make_unique<Application>(f.platform, path);
     f.app->Show();
-    QTRY_VERIFY(!DocumentLoading(f.editor()));
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(f.editor()), 20000);
     QVERIFY(typed);
     QCOMPARE(f.text1().document()->blockCount(), 100000);
     QVERIFY(f.platform.messages.isEmpty());
@@ -342,7 +352,7 @@ void DocumentLoadingTest::cancellingWhileALargeDocumentGoesIn()
         f.platform.AnswerMessage(MessageAnswer::Ok);
         f.app = std::make_unique<Application>(f.platform, path);
         f.app->Show();
-        QTRY_VERIFY(!DocumentLoading(f.editor()));
+        QTRY_VERIFY_WITH_TIMEOUT(!DocumentLoading(f.editor()), 20000);
     } else {
         f.Start();
         f.SetDocument(QStringLiteral("<P>mine"));

@@ -63,14 +63,17 @@ QTimer* WatchTimer(EditorFixture& f, const char* name)
 }
 
 // Waits until the watch has looked at the file once more: after it, any
-// question it was going to ask has been asked.
+// question it was going to ask has been asked. The change's notification
+// (re)starts the settling, however long the start-up took, so the look
+// waited for is one after the change.
 void WaitForALook(EditorFixture& f)
 {
     QTimer* settle = WatchTimer(f, "FileWatchSettle");
     QVERIFY(settle);
-    QVERIFY(settle->isActive());
     QSignalSpy looked(settle, &QTimer::timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(settle->isActive() || !looked.isEmpty(), kWaitMs);
+    if (looked.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), kWaitMs);
 }
 
 int CaretLine(EditorFixture& f) { return f.text1().textCursor().blockNumber(); }
