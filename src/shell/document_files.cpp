@@ -147,7 +147,7 @@ bool WriteDocument(Editor& editor, const QString& path)
     state.DocumentEncoding = encoding;
     // The file is now as this write left it; its notifications say nothing new.
     FileWatchOf(editor).Track(path, StampOfFile(path), encoding);
-    NoteRecentFile(editor, path);
+    NoteRecentFile(editor, path, RecentUse::Saved);
     CheckAfterSave(editor);
     return true;
 }
@@ -234,7 +234,7 @@ ReadOutcome TakeReadDocument(Editor& editor, LoadedDocument& loaded, const FileS
             return ReadOutcome::Emptied;
         state.SavedPath = state.CurrentFile;
         FileWatchOf(editor).Track(state.SavedPath, before, std::nullopt);
-        NoteRecentFile(editor, state.SavedPath);
+        NoteRecentFile(editor, state.SavedPath, RecentUse::Opened);
     } else {
         editor.Text1().SetText(atStartup ? UnreadStartupText(state.CurrentFile, loaded.read.error) : kNotFoundText);
         ForgetEncoding(editor);
@@ -364,7 +364,7 @@ void ReadChosenFile(Editor& editor, const QString& path)
     state.SavedPath = state.CurrentFile;
     state.Modified = false;
     FileWatchOf(editor).Track(state.SavedPath, stamp, std::nullopt);
-    NoteRecentFile(editor, state.SavedPath);
+    NoteRecentFile(editor, state.SavedPath, RecentUse::Opened);
 }
 
 }  // namespace

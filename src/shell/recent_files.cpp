@@ -40,15 +40,16 @@ RecentFiles::RecentFiles(Platform& platform, QObject* parent) : QObject(parent),
     }
 }
 
-void RecentFiles::Add(const QString& path)
+bool RecentFiles::Add(const QString& path)
 {
     if (path.isEmpty() || (!files_.isEmpty() && files_.first() == path))
-        return;
+        return false;
     files_.removeAll(path);
     files_.prepend(path);
     while (files_.size() > kMaxFiles)
         files_.removeLast();
     Store();
+    return true;
 }
 
 void RecentFiles::Remove(const QString& path)
@@ -81,9 +82,11 @@ RecentFiles& RecentFilesOf(Editor& editor)
     return *new RecentFiles(editor.platform, editor.form1);
 }
 
-void NoteRecentFile(Editor& editor, const QString& path)
+void NoteRecentFile(Editor& editor, const QString& path, RecentUse use)
 {
-    RecentFilesOf(editor).Add(path);
+    // The desktop's list is read and written whole: not again for every save.
+    if (!RecentFilesOf(editor).Add(path) && use == RecentUse::Saved)
+        return;
     // The desktop's list is a convenience: a list that cannot be written is
     // not worth a message.
     AddToDesktopRecentList(DesktopRecentListPath(), path, QDateTime::currentDateTimeUtc());

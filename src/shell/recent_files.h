@@ -31,8 +31,8 @@ public:
     RecentFiles(Platform& platform, QObject* parent);
     const QStringList& Files() const { return files_; }
     // path goes to the top; an earlier place of it is dropped, and so is the
-    // oldest file past the tenth.
-    void Add(const QString& path);
+    // oldest file past the tenth. False when it was at the top already.
+    bool Add(const QString& path);
     void Remove(const QString& path);
     void Clear();
 
@@ -49,8 +49,10 @@ private:
 // The list of the editor (a child of the main window), made on first use.
 RecentFiles& RecentFilesOf(Editor& editor);
 // A file was opened or saved: it goes to the top of the list and into the
-// desktop's recently-used list.
-void NoteRecentFile(Editor& editor, const QString& path);
+// desktop's recently-used list. A save of the file at the top already (each
+// Ctrl+S of the document) changes neither list.
+enum class RecentUse { Opened, Saved };
+void NoteRecentFile(Editor& editor, const QString& path, RecentUse use);
 
 // The submenu's commands. An item opens its file as Open does; a file that is
 // gone is dropped from the list with a message instead.

@@ -122,6 +122,7 @@ class RecentFilesTest : public QObject {
 private slots:
     void listAfterOpensAndSaves_data();
     void listAfterOpensAndSaves();
+    void savingTheTopFileLeavesTheDesktopList();
     void fileThatIsGoneIsDropped();
     void saveQuestionComesFirst_data();
     void saveQuestionComesFirst();
@@ -197,6 +198,28 @@ void RecentFilesTest::listAfterOpensAndSaves()
     for (const QString& name : expected)
         paths << path(name);
     VerifyList(f, paths);
+}
+
+// Each Ctrl+S of the document at the top of the list rewrites neither list;
+// a save under a new name puts it into both.
+void RecentFilesTest::savingTheTopFileLeavesTheDesktopList()
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("a.htm"));
+    WriteBytes(page, "<P>a");
+    EditorFixture f;
+    f.Start();
+    OpenByDialog(f, page);
+    QVERIFY(QFile::exists(DesktopRecentListPath()));
+    QVERIFY(QFile::remove(DesktopRecentListPath()));
+    f.text1().SetSelText(QStringLiteral("x"));
+    QVERIFY(f.Trigger(QStringLiteral("上書き保存")));
+    QCOMPARE(ReadBytes(page), QByteArray("x<P>a\r\n"));
+    QVERIFY(!QFile::exists(DesktopRecentListPath()));
+    f.platform.AnswerSaveFile(dir.filePath(QStringLiteral("b.htm")));
+    QVERIFY(f.Trigger(QStringLiteral("保存")));
+    QVERIFY(ReadBytes(DesktopRecentListPath()).contains("b.htm"));
+    VerifyList(f, {dir.filePath(QStringLiteral("b.htm")), page});
 }
 
 // A file that is gone is dropped with a message, and the document stays:
