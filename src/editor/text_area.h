@@ -155,6 +155,9 @@ public:
     // The line (from 0) and column (characters from its start, from 0) of
     // the document's line at a widget position.
     std::pair<int, int> LineAndColumn(int widgetPosition) const;
+    // The widget position of column of line (both from 0), or the nearest
+    // the text has: the last line, the end of the line.
+    int WidgetPositionOf(int line, int column) const;
     // The first and the last block of the document's line the block is part of.
     QTextBlock LineFirstBlock(const QTextBlock& block) const;
     QTextBlock LineLastBlock(const QTextBlock& block) const;

@@ -75,6 +75,27 @@ std::pair<int, int> TextArea::LineAndColumn(int widgetPosition) const
     return {LineNumber(block), widgetPosition - first.position() - splits};
 }
 
+int TextArea::WidgetPositionOf(int line, int column) const
+{
+    // The first block of the line: the lowest block number whose line is at
+    // least line (line numbers never fall as block numbers rise).
+    int low = 0;
+    int high = document()->blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (LineNumber(document()->findBlockByNumber(mid)) >= line)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    const QTextBlock first = LineFirstBlock(document()->findBlockByNumber(low));
+    const QTextBlock last = LineLastBlock(first);
+    // Columns count the line's characters without its splits.
+    const qsizetype start = ToUnsplitPosition(first.position());
+    const qsizetype end = ToUnsplitPosition(last.position() + last.length() - 1);
+    return FromUnsplitPosition(qBound(start, start + qMax(column, 0), end));
+}
+
 QString TextArea::UnsplitText() const
 {
     QString text = document()->toRawText();

@@ -73,9 +73,7 @@ QString UnreadStartupText(const QString& path, const QString& reason)
 // Puts the caret at column of line (both from 0), or as near as the text allows.
 void PutCaret(TextArea& text, int line, int column)
 {
-    const QTextDocument& document = *text.document();
-    const QTextBlock block = document.findBlockByNumber(qBound(0, line, document.blockCount() - 1));
-    text.SetSelStart(text.ToDocumentPosition(block.position() + qBound(0, column, block.length() - 1)));
+    text.SetSelStart(text.ToDocumentPosition(text.WidgetPositionOf(line, column)));
     text.ensureCursorVisible();
 }
 
@@ -463,9 +461,7 @@ void ReloadDocument(Editor& editor, std::optional<TextEncoding> encoding)
     const QString path = state.SavedPath;
     if (path.isEmpty())
         return;
-    const QTextCursor caret = editor.Text1().textCursor();
-    const int line = caret.blockNumber();
-    const int column = caret.positionInBlock();
+    const auto [line, column] = editor.Text1().LineAndColumn(editor.Text1().textCursor().position());
     const FileStamp stamp = StampOfFile(path);
     LoadedDocument loaded = LoadDocument(editor, path, encoding);
     if (loaded.read.cancelled) {

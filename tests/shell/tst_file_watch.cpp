@@ -102,6 +102,7 @@ private slots:
 
     void changedWhileOpen_data();
     void changedWhileOpen();
+    void reloadKeepsTheCaretsLineOverALongLine();
     void savingOverAChangedFile_data();
     void savingOverAChangedFile();
     void questionWaitsForAModalWindow();
@@ -127,6 +128,28 @@ void FileWatchTest::changedWhileOpen_data()
     QTest::newRow("rewritten in place, modified, reload") << Change::InPlace << true << kReload << true;
     QTest::newRow("deleted, unmodified") << Change::Delete << false << QString() << false;
     QTest::newRow("moved away, modified") << Change::MoveAway << true << QString() << false;
+}
+
+// A line held in pieces counts as one line: after a reload the caret is on
+// the line and column it was, though the long line above it got shorter.
+void FileWatchTest::reloadKeepsTheCaretsLineOverALongLine()
+{
+    QByteArray lines;
+    for (int i = 2; i <= 12; ++i)
+        lines += "<P>line " + QByteArray::number(i) + "\n";
+    WriteBytes(path_, "<P>" + QByteArray(3000, 'a') + "\n" + lines);
+    EditorFixture f;
+    f.Start(path_);
+    QVERIFY(f.text1().document()->blockCount() > 12);
+    f.text1().SetSelStart(f.text1().Text().indexOf(QStringLiteral("line 3")) + 2);
+    const auto before = f.text1().LineAndColumn(f.text1().textCursor().position());
+    QCOMPARE(before, std::make_pair(2, 5));
+
+    f.platform.AnswerChoice(kReload);
+    ChangeFile(path_, Change::InPlace, "<P>short\n" + lines);
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.choices.size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.text1().Text().left(9), QStringLiteral("<P>short\n"), kWaitMs);
+    QCOMPARE(f.text1().LineAndColumn(f.text1().textCursor().position()), before);
 }
 
 // The question names the file and, for a modified document, says what a
