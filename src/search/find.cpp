@@ -8,7 +8,9 @@
 #include <QTextDocument>
 #include <functional>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -143,12 +145,23 @@ QVarLengthArray<char16_t, 8> FirstUnits(char32_t first)
     QVarLengthArray<char16_t, 8> units;
     if (first > 0xFFFF)
         return units;
-    for (char32_t u = 0; u <= 0xFFFF; ++u) {
-        if (QChar::isSurrogate(u))
-            continue;
-        if (Upper(u) == first)
-            units.append(char16_t(u));
-    }
+    // The code units of the plane whose upper case is another code point,
+    // as (upper case, unit), sorted: made once, as a search may ask for each
+    // of its hits.
+    static const std::vector<std::pair<char32_t, char16_t>> changed = [] {
+        std::vector<std::pair<char32_t, char16_t>> pairs;
+        for (char32_t u = 0; u <= 0xFFFF; ++u)
+            if (!QChar::isSurrogate(u) && Upper(u) != u)
+                pairs.emplace_back(Upper(u), char16_t(u));
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    if (!QChar::isSurrogate(first) && Upper(first) == first)
+        units.append(char16_t(first));
+    const auto from = std::lower_bound(changed.begin(), changed.end(), std::pair<char32_t, char16_t>(first, 0));
+    for (auto it = from; it != changed.end() && it->first == first; ++it)
+        units.append(it->second);
+    std::sort(units.begin(), units.end());
     return units;
 }
 

@@ -338,17 +338,23 @@ bool SiteMatcher::MayMatch(QByteArrayView bytes, TextEncoding encoding) const
            && ::memmem(bytes.data(), size_t(bytes.size()), raw.bytes.constData(), size_t(raw.bytes.size())) != nullptr;
 }
 
-void SiteMatcher::FindAll(QStringView text, std::vector<Match>& out) const
+qsizetype SiteMatcher::FindAll(QStringView text, qsizetype keep, std::vector<Match>& out) const
 {
+    qsizetype count = 0;
+    const auto found = [&](qsizetype start, qsizetype length) {
+        if (count++ < keep)
+            out.push_back({start, length});
+    };
     if (!regex_) {
         for (qsizetype at = 0; (at = FindDownward(text, text_, at, cs_)) >= 0; at += text_.size())
-            out.push_back({at, text_.size()});
-        return;
+            found(at, text_.size());
+        return count;
     }
     QRegularExpressionMatchIterator it = pattern_.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (match.capturedLength() > 0)
-            out.push_back({match.capturedStart(), match.capturedLength()});
+            found(match.capturedStart(), match.capturedLength());
     }
+    return count;
 }

@@ -38,8 +38,9 @@ public:
     SiteMatcher Copy() const;
     // Every hit in a text, in order: for a text, lines joined by kLineBreak
     // or "\n" (no hit spans a break); for a regular expression, by "\n".
-    // An empty match of a pattern is no hit.
-    void FindAll(QStringView text, std::vector<Match>& out) const;
+    // An empty match of a pattern is no hit. The first `keep` hits go into
+    // out; all are counted, and the count is returned.
+    qsizetype FindAll(QStringView text, qsizetype keep, std::vector<Match>& out) const;
 
     // False only when bytes, read in encoding, surely hold no hit: a plain
     // text is first looked for in the bytes themselves, spelled as the

@@ -263,16 +263,13 @@ qsizetype SearchSiteBytes(QByteArrayView bytes, const SiteMatcher& matcher, std:
     if (matcher.Regex())
         doc.text.replace(QChar(kLineBreak), breakChar);
     std::vector<SiteMatcher::Match> matches;
-    matcher.FindAll(doc.text, matches);
-    if (matches.empty())
+    const qsizetype count = matcher.FindAll(doc.text, maxHits, matches);
+    if (count == 0)
         return 0;
 
     const QStringView text(doc.text);
     LineWalk start(doc, text, breakChar), end(doc, text, breakChar);
-    qsizetype made = 0;
     for (const SiteMatcher::Match& match : matches) {
-        if (made++ >= maxHits)
-            continue;
         start.To(match.start);
         end.To(match.start + match.length);
         const qsizetype lineStart = start.LineStart();
@@ -300,5 +297,5 @@ qsizetype SearchSiteBytes(QByteArrayView bytes, const SiteMatcher& matcher, std:
         hit.markLength = shownLength;
         hits.push_back(std::move(hit));
     }
-    return made;
+    return count;
 }

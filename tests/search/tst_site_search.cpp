@@ -346,11 +346,11 @@ void TestSiteSearch::dialogFromTheMenu()
     QVERIFY(panel.isHidden());
 
     dialog.TextBox().setText(QStringLiteral("検索語$"));
+    QSignalSpy finished(&panel, &SiteSearchPanel::searchFinished);
     dialog.SearchButton().click();
     QTRY_VERIFY(!f.editor().formSiteSearch);
     QVERIFY(panel.isVisible());
-    QSignalSpy finished(&panel, &SiteSearchPanel::searchFinished);
-    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     QCOMPARE(panel.RowCount(), 2);
     const QAbstractItemModel& model = *panel.View().model();
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("linked/more.html"));
