@@ -86,6 +86,7 @@ void WebPreview::NewPage()
 {
     ++generation_;
     asked_ = false;
+    missed_ = 0;
     loading_ = false;
     settled_ = false;
     querying_ = false;
@@ -182,14 +183,17 @@ void WebPreview::Watch()
     if (!view_->isVisible())
         return;
     if (asked_) {
-        Hung();
+        if (++missed_ * kAnswerMs >= (loading_ ? kLoadingAnswerMs : kAnswerMs))
+            Hung();
         return;
     }
     asked_ = true;
     const quint64 generation = generation_;
     RunOwnScript(QStringLiteral("0"), [this, generation](const QVariant&) {
-        if (generation == generation_)
+        if (generation == generation_) {
             asked_ = false;
+            missed_ = 0;
+        }
     });
 }
 

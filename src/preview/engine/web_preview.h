@@ -18,8 +18,10 @@ class QWebEngineView;
 class WebPreview : public QObject, public PreviewEngine {
     Q_OBJECT
 public:
-    // Unanswered this long, the page counts as hung.
+    // Unanswered this long, the page counts as hung; while it loads (a large
+    // page parsed on a busy machine, the engine's first start), much longer.
     static constexpr int kAnswerMs = 3000;
+    static constexpr int kLoadingAnswerMs = 12000;
 
     explicit WebPreview(QWidget* parent);
     ~WebPreview() override;
@@ -50,6 +52,7 @@ private:
     QTimer watch_;
     quint64 generation_ = 0;  // of the page, so that a dropped page's answers are ignored
     bool asked_ = false;      // a ping is out
+    int missed_ = 0;          // looks since then that found it unanswered
     bool loading_ = false;
     bool hung_ = false;
     bool settled_ = false;   // loaded, and the scroll position put back
