@@ -21,6 +21,8 @@ public:
     void SetOpen(bool open);
 
     void setVisible(bool visible) override;
+    // The setting that keeps whether the dock is open.
+    SettingKey Setting() const { return setting_; }
 
 signals:
     void openChanged(bool open);

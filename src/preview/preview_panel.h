@@ -11,7 +11,6 @@ class Editor;
 class PreviewEngine;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class TextArea;
 
 // Whether the engine would refuse to start: its sandbox does not run for the
@@ -55,7 +54,6 @@ private:
 
     PreviewEngine* engine_ = nullptr;
     bool engineFailed_ = false;
-    QStackedWidget* stack_ = nullptr;
     QWidget* notice_ = nullptr;  // the bar above the page when it stops answering
     QLabel* noticeText_ = nullptr;
     QPushButton* reload_ = nullptr;

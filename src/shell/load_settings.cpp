@@ -1,18 +1,14 @@
 #include "shell/load_settings.h"
 
-#include "check/check_panel.h"
-#ifdef POMURO_PREVIEW
-#include "preview/preview_panel.h"
-#endif
-
 #include "editor/color_value.h"
 #include "editor/editor.h"
 #include "editor/editor_font.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
 #include "shell/document_format.h"
-#include "check/check_panel.h"
+#include "editor/remembered_dock.h"
 #include "search/find_dialog.h"
+#include "shell/main_window.h"
 #include "shell/new_template.h"
 #include "shell/tag_case_setting.h"
 #include "shell/view_switches.h"
@@ -85,16 +81,11 @@ void LoadSettings(Editor& editor)
     LoadTagCaseSetting(editor);
     LoadNewTemplateSetting(editor);
     LoadFindSettings(editor);
-    // The check results panel opens as it was left.
-    if (CheckPanel* panel = editor.checkPanel) {
-        if (const auto open = ParseTruthValue(Read(editor, settings::CheckPanel, TruthText(!panel->isHidden()))))
-            panel->setVisible(*open);
+    // The docks open as they were left (the preview's engine starts only
+    // once it is shown).
+    if (editor.form1) {
+        for (const MainWindow::RememberedDockItem& item : editor.form1->RememberedDocks())
+            if (const auto open = ParseTruthValue(Read(editor, item.dock->Setting(), TruthText(!item.dock->isHidden()))))
+                item.dock->setVisible(*open);
     }
-#ifdef POMURO_PREVIEW
-    // So does the live preview; its engine starts only once it is shown.
-    if (PreviewPanel* panel = editor.previewPanel) {
-        if (const auto open = ParseTruthValue(Read(editor, settings::Preview, TruthText(!panel->isHidden()))))
-            panel->setVisible(*open);
-    }
-#endif
 }

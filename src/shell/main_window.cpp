@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "shell/menu_items.h"
+
 #include "platform/twips.h"
 
 #include "check/check_panel.h"
@@ -105,6 +107,7 @@ void MainWindow::BuildCheckPanel()
 {
     auto* panel = new CheckPanel(editor_, *text1_, this);
     editor_.checkPanel = panel;
+    docks_.push_back({panel, menu_items::CheckPanel});
     addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
 }
@@ -114,6 +117,7 @@ void MainWindow::BuildPreviewPanel()
 #ifdef POMURO_PREVIEW
     auto* panel = new PreviewPanel(editor_, *text1_, this);
     editor_.previewPanel = panel;
+    docks_.push_back({panel, menu_items::LivePreview});
     // Hidden before it joins the window, which then keeps the text area's focus.
     panel->hide();
     addDockWidget(Qt::RightDockWidgetArea, panel);

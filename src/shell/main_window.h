@@ -3,11 +3,13 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 class Editor;
 class QAction;
 class QToolBar;
 class QToolButton;
+class RememberedDock;
 class SourceView;
 class StatusBar;
 class TextArea;
@@ -25,6 +27,12 @@ public:
 
     TextArea& Text1() const { return *text1_; }
     QToolBar& Toolbar1() const { return *toolbar1_; }
+    // The docks the user opens and closes, each with its View menu item.
+    struct RememberedDockItem {
+        RememberedDock* dock;
+        const char16_t* menuItem;
+    };
+    const std::vector<RememberedDockItem>& RememberedDocks() const { return docks_; }
     QWidget& ClientArea() const { return *client_; }
     StatusBar& Status() const { return *status_; }
     // Source colours, line numbers, tag marks and end-tag completion of Text1.
@@ -74,6 +82,7 @@ private:
     TextArea* text1_ = nullptr;
     StatusBar* status_ = nullptr;
     SourceView* source_ = nullptr;
+    std::vector<RememberedDockItem> docks_;
     std::function<bool()> queryClose_;
     bool ending_ = false;
 };

@@ -1,11 +1,8 @@
 #include "shell/window_bindings.h"
 
-#include "check/check_panel.h"
-#ifdef POMURO_PREVIEW
-#include "preview/preview_panel.h"
-#endif
 #include "document/document_io.h"
 #include "editor/editor.h"
+#include "editor/remembered_dock.h"
 #include "editor/text_area.h"
 #include "highlight/source_view.h"
 #include "palette/tool_palette.h"
@@ -193,20 +190,13 @@ void BindViewSwitches(Editor& editor, MainWindow& window, const ActionRegistry& 
     bindSwitch(&SharedState::CaretInsideChanged, CaretInside, &SharedState::CaretInside, nothing);
     bindSwitch(&SharedState::CheckOnSaveChanged, CheckOnSave, &SharedState::CheckOnSave, nothing);
 
-    // The toolbar and the check results are ticked as they are shown.
+    // The toolbar and the docks are ticked as they are shown.
     QToolBar& toolbar = window.Toolbar1();
     Bind(&toolbar, &QToolBar::visibilityChanged, &window,
          [&toolbar, action = &ActionOf(registry, Toolbar)] { action->setChecked(!toolbar.isHidden()); });
-    if (::CheckPanel* panel = editor.checkPanel) {
-        Bind(panel, &::CheckPanel::openChanged, &window,
-             [panel, action = &ActionOf(registry, menu_items::CheckPanel)] { action->setChecked(!panel->isHidden()); });
-    }
-#ifdef POMURO_PREVIEW
-    if (PreviewPanel* panel = editor.previewPanel) {
-        Bind(panel, &PreviewPanel::openChanged, &window,
-             [panel, action = &ActionOf(registry, LivePreview)] { action->setChecked(!panel->isHidden()); });
-    }
-#endif
+    for (const MainWindow::RememberedDockItem& item : window.RememberedDocks())
+        Bind(item.dock, &RememberedDock::openChanged, &window,
+             [dock = item.dock, action = &ActionOf(registry, item.menuItem)] { action->setChecked(!dock->isHidden()); });
 }
 
 }  // namespace
