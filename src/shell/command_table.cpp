@@ -27,7 +27,6 @@
 #include "shell/toggle_toolbar.h"
 #include "shell/view_switches.h"
 #include "tags/fixed_tags.h"
-#include "tags/html5_tags.h"
 #include "tags/prompted_tags.h"
 #ifdef POMURO_PREVIEW
 #include "preview/preview_commands.h"

@@ -56,6 +56,8 @@ const std::array kPromptedTags{
                 kInsert, u"<FRAME SRC=\"%1\">\r\n", u"", true},
     PromptedTag{Id::InsertBaseTarget, "InsertBaseTarget", u"基本ターゲット指定", {u"ターゲット名を入力してください"},
                 kInsert, u"<BASE TARGET=\"%1\">", u""},
+    PromptedTag{Id::WrapTime, "WrapTime", u"日時", {u"日時を入力してください（例: 2024-04-01、2024-04-01T09:00）"}, kWrap,
+                u"<TIME DATETIME=\"%1\">", u"</TIME>"},
 };
 
 }  // namespace

@@ -19,6 +19,9 @@ enum class PromptedTagId {
     InsertTextField, InsertPasswordField, InsertTextArea, InsertRadioButton,
     InsertCheckbox, InsertSubmitButton, InsertResetButton, InsertSelect,
     InsertFramesetCols, InsertFramesetRows, InsertFrame, InsertBaseTarget,
+    // The time element of today's HTML: the selection (the text shown) in a
+    // time element with the `datetime` asked for.
+    WrapTime,
 };
 
 struct PromptedTag {
@@ -57,3 +60,4 @@ inline constexpr Command InsertFramesetCols = &RunPromptedTagCommand<PromptedTag
 inline constexpr Command InsertFramesetRows = &RunPromptedTagCommand<PromptedTagId::InsertFramesetRows>;
 inline constexpr Command InsertFrame = &RunPromptedTagCommand<PromptedTagId::InsertFrame>;
 inline constexpr Command InsertBaseTarget = &RunPromptedTagCommand<PromptedTagId::InsertBaseTarget>;
+inline constexpr Command WrapTime = &RunPromptedTagCommand<PromptedTagId::WrapTime>;
