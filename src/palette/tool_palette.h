@@ -12,8 +12,8 @@ class QToolButton;
 
 // The floating tool palette `Form2`: a tool window of the main window (above
 // the editor's own windows, not above other programs'), never takes the
-// keyboard focus, and offers the commands as picture buttons on nine tabs in
-// three rows of three. Created when first needed, destroyed on close;
+// keyboard focus, and offers the commands as picture buttons on ten tabs in
+// rows of three. Created when first needed, destroyed on close;
 // closing it switches the palette off.
 class ToolPalette : public PaletteWindow {
     Q_OBJECT
