@@ -91,7 +91,8 @@ void SiteSearch::SetProgressInterval(int ms) { timer_->setInterval(ms); }
 
 void SiteSearch::Start(const SiteMatcher& matcher, const QString& folder, const QStringList& patterns, bool subfolders)
 {
-    Cancel();
+    // The search under way is given up; it is replaced, not ended.
+    Drop();
     auto run = std::make_shared<Run>(matcher, reader_);
     run->folder = folder;
     run->patterns = patterns;
@@ -134,15 +135,21 @@ void SiteSearch::Start(const SiteMatcher& matcher, const QString& folder, const 
     });
 }
 
-void SiteSearch::Cancel()
+bool SiteSearch::Drop()
 {
     if (!run_)
-        return;
+        return false;
     std::shared_ptr<Run> run = std::move(run_);
     run->cancelled = true;
     ended_ = run->Counts();
     timer_->stop();
-    emit finished(true);
+    return true;
+}
+
+void SiteSearch::Cancel()
+{
+    if (Drop())
+        emit finished(true);
 }
 
 SiteSearchCounts SiteSearch::Counts() const { return run_ ? run_->Counts() : ended_; }

@@ -50,7 +50,7 @@ public:
     explicit SiteSearch(QObject* parent = nullptr);
     ~SiteSearch() override;
 
-    // Starts a search, giving up the one under way.
+    // Starts a search, giving up the one under way (which raises no finished).
     void Start(const SiteMatcher& matcher, const QString& folder, const QStringList& patterns, bool subfolders);
     void Cancel();
     bool Running() const { return run_ != nullptr; }
@@ -73,6 +73,8 @@ signals:
 private:
     struct Run;
     void Finish(const std::shared_ptr<Run>& run);
+    // Gives up the search under way, if any; true when there was one.
+    bool Drop();
 
     QThreadPool pool_;
     std::shared_ptr<Run> run_;  // the search under way, null when none

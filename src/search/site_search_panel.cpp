@@ -216,8 +216,7 @@ SiteSearchPanel::~SiteSearchPanel() = default;
 void SiteSearchPanel::Start(const SiteMatcher& matcher, const QString& folder, const QStringList& patterns,
                             bool subfolders, const QString& what)
 {
-    // A search under way ends first, as if stopped.
-    search_->Cancel();
+    // A search under way is replaced: it reports no end of its own.
     rows_.clear();
     pending_.clear();
     dropped_ = 0;
