@@ -258,6 +258,11 @@ bool TextArea::MayResplit(qsizetype typed, int key) const
     const int length = block.length() - 1;
     if (length + typed > 2 * splitThreshold_ - 2)
         return true;
+    // A key that joins two lines may join this one to a piece of a long
+    // line: the joined block may then need splitting.
+    if ((key == Qt::Key_Backspace && cursor.atBlockStart() && block.previous().isValid())
+        || (key == Qt::Key_Delete && cursor.atBlockEnd() && block.next().isValid()))
+        return true;
     const bool after = ContinuesLine(block);
     const bool before = IsSplit(block.position() + length);
     if (!after && !before)

@@ -84,6 +84,7 @@ private slots:
     void positionsAndLinesPassOverSplits();
     void editsAtASplit_data();
     void editsAtASplit();
+    void joiningALineToAPieceIsOneUndoStep();
     void keysMoveOverSplits();
     void undoTakesBackTheEditWithItsSplits();
     void copyGivesTheFileText();
@@ -323,6 +324,31 @@ void TestLongLines::editsAtASplit()
     area.Redo();
     QCOMPARE(area.Text(), model);
     VerifyPieces(area, kThreshold);
+}
+
+// Delete at the end of a line, or Backspace at the start of the next, joins
+// a whole line to a piece of a long one: the joined block is split again in
+// the key's own undo step, so one Undo gives back the break.
+void TestLongLines::joiningALineToAPieceIsOneUndoStep()
+{
+    const QString shortLine = u"short line ab"_qs;  // whole at threshold 8, too long beside a piece
+    for (const bool deleteKey : {true, false}) {
+        const QString text = deleteKey ? shortLine + u"\n"_qs + LongLine(60) : LongLine(60) + u"\n"_qs + shortLine;
+        TextArea area;
+        area.SetSplitThreshold(kThreshold);
+        area.SetText(text);
+        QVERIFY(FirstSplit(area) > 0);
+        const qsizetype at = deleteKey ? shortLine.size() : text.size() - shortLine.size();
+        area.SetSelStart(at);
+        Press(area, deleteKey ? Qt::Key_Delete : Qt::Key_Backspace);
+        QString joined = text;
+        joined.remove(deleteKey ? at : at - 1, 1);
+        QCOMPARE(area.Text(), joined);
+        VerifyPieces(area, kThreshold);
+        area.Undo();
+        QCOMPARE(area.Text(), text);
+        VerifyPieces(area, kThreshold);
+    }
 }
 
 void TestLongLines::keysMoveOverSplits()
