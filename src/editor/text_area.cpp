@@ -21,6 +21,14 @@ namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// Whether the key types its text (printable characters or a tab), not a
+// control code of a shortcut.
+bool TypesText(const QKeyEvent* e)
+{
+    const QString text = e->text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; });
+}
+
 // The edit keys whose menu items run the program's own commands; the widget
 // must not act on them as well.
 bool IsMenuEditKey(QKeyEvent* e)
@@ -66,6 +74,12 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteEdit);
     connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteResplit);
     connect(document(), &QTextDocument::contentsChanged, this, &TextArea::Resplit);
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!resplitting_)
+            stepAdded_ = true;
+    });
+    connect(document(), &QTextDocument::contentsChange, this, &TextArea::NoteLastEdit);
+    connect(document(), &QTextDocument::contentsChanged, this, &TextArea::FinishLastEdit);
     // The text area fills what it paints itself (paintEvent), so that rows it
     // leaves out keep what they show.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -180,12 +194,13 @@ void TextArea::resizeEvent(QResizeEvent* e)
 void TextArea::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(e->key(), e->modifiers());
-    // An edit that makes the pieces of a long line uneven is one undo step
-    // with the resplit that follows it (the widget's own edits of one key
-    // are not a step the resplit can join).
-    const EditStep step(*this, MayResplit(e->text().size(), e->key()));
     if (KeyOverSplit(e))
         return;
+    if (const KeyEdit edit = KeyEditOf(e); edit != KeyEdit::Other) {
+        EditByKey(edit, e->text());
+        e->accept();
+        return;
+    }
     if (IsEnter(e->key())) {
         // Enter with or without Shift or Ctrl ends the line with a new block (never
         // a line break inside the block), a break in the document's line-end
@@ -200,21 +215,85 @@ void TextArea::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (!e->text().isEmpty() && e->text().at(0).isPrint() && TypesWithMark()) {
-        // The character would take the mark of the one beside it.
-        QTextCursor cursor = textCursor();
-        if (!cursor.hasSelection()) {
-            cursor.setCharFormat(QTextCharFormat());
-            setTextCursor(cursor);
-        } else {
-            cursor.insertText(e->text(), QTextCharFormat());
-            setTextCursor(cursor);
-            ensureCursorVisible();
-            e->accept();
-            return;
-        }
-    }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+TextArea::KeyEdit TextArea::KeyEditOf(QKeyEvent* e) const
+{
+    if (isReadOnly())
+        return KeyEdit::Other;
+    // Deleting a selection, or a word, is an undo step of the widget's own.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const bool deletes = !mods && !textCursor().hasSelection();
+    if (e->key() == Qt::Key_Backspace)
+        return deletes ? KeyEdit::Backspace : KeyEdit::Other;
+    if (e->key() == Qt::Key_Delete)
+        return deletes ? KeyEdit::Delete : KeyEdit::Other;
+    if (e->key() == Qt::Key_Tab && tabChangesFocus())
+        return KeyEdit::Other;
+    return TypesText(e) ? KeyEdit::Typing : KeyEdit::Other;
+}
+
+void TextArea::EditByKey(KeyEdit edit, const QString& typed)
+{
+    QTextDocument* doc = document();
+    QTextCursor cursor = textCursor();
+    const int at = cursor.position();
+    // A saved document starts a new step, as after any other change.
+    const bool join = !cursor.hasSelection() && lastEdit_.edit == edit && lastEdit_.end.position() == at
+                      && lastEdit_.revision == doc->revision() && doc->isModified() && doc->isUndoAvailable();
+    if (join)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    switch (edit) {
+    case KeyEdit::Typing:
+        // Typed text takes the defaults, never the mark of a neighbour.
+        cursor.insertText(typed, QTextCharFormat());
+        break;
+    case KeyEdit::Backspace:
+        // At a piece's start the character before the split goes, not the split.
+        if (at > 0 && IsSplit(at - 1))
+            cursor.setPosition(at - 1);
+        cursor.deletePreviousChar();
+        break;
+    case KeyEdit::Delete:
+        if (IsSplit(at))
+            cursor.setPosition(at + 1);
+        cursor.deleteChar();
+        break;
+    case KeyEdit::Other: break;
+    }
+    // The resplit of the pieces this leaves uneven runs here, inside the
+    // step, so that one Undo takes back the key and its splits; the view
+    // follows once the layout has the change.
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    lastEdit_ = LastEdit{edit, cursor, doc->revision()};
+}
+
+void TextArea::NoteLastEdit(int position, int /*removed*/, int added)
+{
+    if (resplitting_)
+        return;
+    // Text that ends with a break is a new line, which typing does not join.
+    const bool inserted =
+        stepAdded_ && added > 0 && document()->characterAt(position + added - 1) != QChar::ParagraphSeparator;
+    stepAdded_ = false;
+    lastEdit_.edit = inserted ? KeyEdit::Typing : KeyEdit::Other;
+    lastEdit_.end = QTextCursor();
+    if (inserted) {
+        lastEdit_.end = QTextCursor(document());
+        lastEdit_.end.setPosition(position + added);
+    }
+}
+
+// After the resplit, which a change's own signal runs first.
+void TextArea::FinishLastEdit()
+{
+    if (!resplitting_)
+        lastEdit_.revision = document()->revision();
 }
 
 void TextArea::insertFromMimeData(const QMimeData* source)
@@ -225,9 +304,10 @@ void TextArea::insertFromMimeData(const QMimeData* source)
     }
 }
 
+// A commit goes in an undo step of the widget's own, which the resplit after
+// it joins.
 void TextArea::inputMethodEvent(QInputMethodEvent* e)
 {
-    const EditStep step(*this, !e->commitString().isEmpty() && MayResplit(e->commitString().size(), 0));
     if (TypesWithMark()) {
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();

@@ -224,31 +224,27 @@ private:
     void ResplitBlock(QTextCursor& cursor, int blockPosition);
     static bool AfterSplit(const QTextBlock& block);
     static bool JoinsNext(const QTextBlock& block, int threshold);
-    // Keys that must pass over a split as if it were not there; true when handled.
+    // Keys that must move over a split as if it were not there; true when handled.
     bool KeyOverSplit(QKeyEvent* e);
-    // Whether a key that types `typed` characters (or the key given) may
-    // leave a piece too long or too short.
-    bool MayResplit(qsizetype typed, int key) const;
-    // One undo step around what a key does, when on.
-    class EditStep {
-    public:
-        EditStep(TextArea& area, bool on) : cursor_(area.document()), on_(on)
-        {
-            if (on_)
-                cursor_.beginEditBlock();
-        }
-        ~EditStep()
-        {
-            if (on_)
-                cursor_.endEditBlock();
-        }
-        EditStep(const EditStep&) = delete;
-        EditStep& operator=(const EditStep&) = delete;
-
-    private:
-        QTextCursor cursor_;
-        bool on_;
+    // The keys that type or delete a character at the caret are edited here,
+    // each an undo step of ours, joined to the step before when it goes on
+    // with the same run: the widget's own edits of such a key are no step
+    // that the resplit after it could join.
+    enum class KeyEdit { Other, Typing, Backspace, Delete };
+    KeyEdit KeyEditOf(QKeyEvent* e) const;
+    void EditByKey(KeyEdit edit, const QString& typed);
+    // The last edit, which a key may go on with: typing goes on from any
+    // edit that inserted text up to the caret (a completion, a command's
+    // tag), Backspace and Delete only from their own key.
+    struct LastEdit {
+        KeyEdit edit = KeyEdit::Other;
+        QTextCursor end;    // where it left off, moved by the resplit after it
+        int revision = -1;  // of the document after the edit and its resplit
     };
+    LastEdit lastEdit_;
+    bool stepAdded_ = false;  // the change under way is a new undo step, not Undo or Redo
+    void NoteLastEdit(int position, int removed, int added);
+    void FinishLastEdit();
     quint16 MarkAt(int widgetPosition) const;
     // Typed text takes the defaults, not the marks of its neighbours.
     bool TypesWithMark() const;

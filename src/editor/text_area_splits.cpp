@@ -224,54 +224,12 @@ bool TextArea::KeyOverSplit(QKeyEvent* e)
         if (IsSplit(cursor.position()))
             cursor.setPosition(cursor.position() + 1, mode);
         break;
-    case Qt::Key_Backspace:
-        // The character before the split goes, not the split.
-        if (cursor.hasSelection() || at == 0 || !IsSplit(at - 1))
-            return false;
-        cursor.setPosition(at - 1);
-        cursor.deletePreviousChar();
-        break;
-    case Qt::Key_Delete:
-        if (cursor.hasSelection() || !IsSplit(at))
-            return false;
-        cursor.setPosition(at + 1);
-        cursor.deleteChar();
-        break;
     default: return false;
     }
     setTextCursor(cursor);
     ensureCursorVisible();
     e->accept();
     return true;
-}
-
-bool TextArea::MayResplit(qsizetype typed, int key) const
-{
-    const bool edits =
-        typed > 0 || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (!edits)
-        return false;
-    const QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        return true;
-    const QTextBlock block = cursor.block();
-    const int length = block.length() - 1;
-    if (length + typed > 2 * splitThreshold_ - 2)
-        return true;
-    // A key that joins two lines may join this one to a piece of a long
-    // line: the joined block may then need splitting.
-    if ((key == Qt::Key_Backspace && cursor.atBlockStart() && block.previous().isValid())
-        || (key == Qt::Key_Delete && cursor.atBlockEnd() && block.next().isValid()))
-        return true;
-    const bool after = ContinuesLine(block);
-    const bool before = IsSplit(block.position() + length);
-    if (!after && !before)
-        return false;
-    const int joined = splitThreshold_ + splitThreshold_ / 2 + 1;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    return length <= splitThreshold_ / 4 + 2 || cursor.atBlockStart() || cursor.atBlockEnd() || enter
-           || (after && length + block.previous().length() - 1 <= joined)
-           || (before && length + block.next().length() - 1 <= joined);
 }
 
 void TextArea::NoteResplit(int position, int removed, int added)
@@ -347,8 +305,9 @@ void TextArea::Resplit()
     resplitFrom_ = resplitTo_ = -1;
     QTextDocument* doc = document();
     // After an Undo (or a Redo with more to come) the text is as an edit
-    // left it, pieces included; an edit now would also end the redo.
-    if (doc->availableRedoSteps() > 0)
+    // left it, pieces included; an edit now would also end the redo. (The
+    // count of redo steps is one short: it says none with one left.)
+    if (doc->isRedoAvailable())
         return;
     const int threshold = splitThreshold_;
     QTextBlock first = doc->findBlock(from);

@@ -85,6 +85,9 @@ private slots:
     void editsAtASplit_data();
     void editsAtASplit();
     void joiningALineToAPieceIsOneUndoStep();
+    void aRunOfKeysIsOneUndoStep_data();
+    void aRunOfKeysIsOneUndoStep();
+    void anInputMethodCommitIsOneUndoStep();
     void keysMoveOverSplits();
     void undoTakesBackTheEditWithItsSplits();
     void copyGivesTheFileText();
@@ -351,6 +354,91 @@ void TestLongLines::joiningALineToAPieceIsOneUndoStep()
     }
 }
 
+void TestLongLines::aRunOfKeysIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("keys");  // < Backspace, > Delete, | the caret one to the left
+    QTest::addColumn<int>("steps");     // Undo steps the keys make
+    // At the fourth split of a 60-character line, threshold 8: twenty keys
+    // grow the piece past twice the threshold or shrink it into its
+    // neighbours, and split or join pieces on the way.
+    QTest::newRow("typing") << u"abcdefghijかなabcdefghij"_qs << 1;
+    QTest::newRow("Backspace") << u"<<<<<<<<<<<<<<<<<<<<"_qs << 1;
+    QTest::newRow("Delete") << u">>>>>>>>>>>>>>>>>>>>"_qs << 1;
+    QTest::newRow("typing, then Backspace") << u"abcdefghij<<<<<"_qs << 2;
+    QTest::newRow("typing, on one to the left") << u"abcdefghij|klmnopqrst"_qs << 2;
+}
+
+// Keys of one run are one undo step with the splits and joins they cause,
+// and the first Undo after them takes back what they typed or deleted.
+void TestLongLines::aRunOfKeysIsOneUndoStep()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, steps);
+    const QString text = u"top\n"_qs + LongLine(60) + u"\nend"_qs;
+    TextArea area;
+    area.SetSplitThreshold(kThreshold);
+    area.SetText(text);
+    int split = FirstSplit(area);
+    for (int i = 0; i < 3; ++i)
+        split = area.document()->findBlock(split + 1).next().position() - 1;
+    qsizetype at = area.ToDocumentPosition(split);
+    area.SetSelStart(at);
+    QString model = text;
+    for (QChar key : keys) {
+        if (key == u'<') {
+            const qsizetype n = model[at - 1].isLowSurrogate() ? 2 : 1;
+            model.remove(at -= n, n);
+            Press(area, Qt::Key_Backspace);
+        } else if (key == u'>') {
+            model.remove(at, model[at].isHighSurrogate() ? 2 : 1);
+            Press(area, Qt::Key_Delete);
+        } else if (key == u'|') {
+            area.SetSelStart(--at);
+        } else {
+            model.insert(at++, key);
+            Type(area, QString(key));
+        }
+        QCOMPARE(area.SelStart(), at);
+    }
+    QCOMPARE(area.Text(), model);
+    VerifyPieces(area, kThreshold);
+    for (int i = 0; i < steps; ++i) {
+        QVERIFY(area.CanUndo());
+        area.Undo();
+    }
+    QCOMPARE(area.Text(), text);
+    VerifyPieces(area, kThreshold);
+    QVERIFY(!area.CanUndo());
+    for (int i = 0; i < steps; ++i)
+        area.Redo();
+    QCOMPARE(area.Text(), model);
+    VerifyPieces(area, kThreshold);
+    QVERIFY(!area.CanRedo());
+}
+
+// A commit of an input method that makes a piece too long splits it within
+// the commit's own undo step.
+void TestLongLines::anInputMethodCommitIsOneUndoStep()
+{
+    const QString text = LongLine(60);
+    TextArea area;
+    area.SetSplitThreshold(kThreshold);
+    area.SetText(text);
+    const qsizetype at = area.ToDocumentPosition(FirstSplit(area));
+    area.SetSelStart(at);
+    const int blocks = area.document()->blockCount();
+    QInputMethodEvent commit;
+    commit.setCommitString(u"日本語の文字列を確定"_qs);
+    QApplication::sendEvent(&area, &commit);
+    QVERIFY(area.document()->blockCount() > blocks);
+    QCOMPARE(area.Text(), QString(text).insert(at, u"日本語の文字列を確定"_qs));
+    VerifyPieces(area, kThreshold);
+    area.Undo();
+    QCOMPARE(area.Text(), text);
+    QCOMPARE(area.document()->blockCount(), blocks);
+    QVERIFY(!area.CanUndo());
+}
+
 void TestLongLines::keysMoveOverSplits()
 {
     const QString line = LongLine(60);
@@ -453,7 +541,12 @@ void TestLongLines::randomEditsWithUndoMatchAModel_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<TextEncoding>("encoding");
-    for (quint32 seed : {1u, 7u, 29u, 2027u}) {
+    // Seeds 1 to 200, and those beyond that once found faults.
+    QList<quint32> seeds;
+    for (quint32 seed = 1; seed <= 200; ++seed)
+        seeds << seed;
+    seeds << 326u << 475u << 2027u;
+    for (quint32 seed : seeds) {
         QTest::addRow("UTF-8 seed %u", seed) << seed << TextEncoding::Utf8;
         QTest::addRow("Shift_JIS seed %u", seed) << seed << TextEncoding::Cp932;
     }
