@@ -203,12 +203,19 @@ std::vector<qsizetype> PieceStarts(QStringView line, qsizetype threshold)
     qsizetype start = 0;
     // The last piece keeps between half and one and a half thresholds.
     while (n - start > threshold + threshold / 2) {
-        qsizetype cut = -1;
-        for (qsizetype i = start + threshold; i > start + threshold / 2; --i)
-            if (d[i - 1] == u'>') {
-                cut = i;
-                break;
-            }
+        // In the second half of the piece: after the last '>', else before
+        // the last '<', else after the last space.
+        const auto last = [&](auto at) {
+            for (qsizetype i = start + threshold; i > start + threshold / 2; --i)
+                if (at(i))
+                    return i;
+            return qsizetype(-1);
+        };
+        qsizetype cut = last([d](qsizetype i) { return d[i - 1] == u'>'; });
+        if (cut < 0)
+            cut = last([d](qsizetype i) { return d[i] == u'<'; });
+        if (cut < 0)
+            cut = last([d](qsizetype i) { return d[i - 1] == u' '; });
         if (cut < 0) {
             cut = start + threshold;
             while (cut > start + 1 && ClingsToPrevious(d[cut], d[cut - 1]))

@@ -91,8 +91,9 @@ QString ToLinedText(QStringView documentText);
 // Where a line longer than twice the threshold is cut into pieces of about
 // the threshold: the offsets at which its second and later pieces start,
 // ascending. A cut comes after a '>' where the last half of a piece has one,
-// else at the threshold, and never inside a surrogate pair or before a
-// combining character. A shorter line gives none.
+// else before a '<', else after a space, else at the threshold, and never
+// inside a surrogate pair or before a combining character. A shorter line
+// gives none.
 std::vector<qsizetype> PieceStarts(QStringView line, qsizetype threshold);
 // Cuts every line of doc.text longer than twice the threshold into pieces,
 // each cut a break marked Split; the other marks move with their characters.

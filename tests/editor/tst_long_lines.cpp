@@ -107,6 +107,9 @@ void TestLongLines::piecesStartAtNaturalPlaces_data()
     QTest::newRow("after the last '>' of the second half") << u"aaaaa>a>aaaaaaaaaaaa"_qs << QList<qsizetype>{8};
     QTest::newRow("'>' early in the piece is not taken") << u"a>aaaaaaaaaaaaaaaaaa"_qs << QList<qsizetype>{8};
     QTest::newRow("'>' in the second half") << u"aaaaa>aaaaaaaaaaa"_qs << QList<qsizetype>{6};
+    QTest::newRow("no '>': before a '<'") << u"aaaaaa<spanaaaaaaa"_qs << QList<qsizetype>{6};
+    QTest::newRow("no '<' either: after a space") << u"aaaaa aaaaaaaaaaaa"_qs << QList<qsizetype>{6};
+    QTest::newRow("'<' before a space") << u"aaaaa<a aaaaaaaaaaa"_qs << QList<qsizetype>{5, 13};
     QTest::newRow("not inside a surrogate pair") << u"aaaaaaa\U0001F363aaaaaaaa"_qs << QList<qsizetype>{7};
     QTest::newRow("not before combining marks") << u"aaaaaa\u304B\u3099\u0301aaaaaaaa"_qs << QList<qsizetype>{6};
     QTest::newRow("not inside a joined sequence") << u"aaaaaa\u200D\U0001F363aaaaaaaa"_qs << QList<qsizetype>{5};
