@@ -1,6 +1,7 @@
 #include "editor/text_area.h"
 
 #include "document/document_io.h"
+#include "editor/stepped_width_layout.h"
 #include "platform/twips.h"
 
 #include <QDragEnterEvent>
@@ -56,6 +57,9 @@ QStringList LocalFiles(const QMimeData* data)
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
+    auto* doc = new QTextDocument(this);
+    doc->setDocumentLayout(new SteppedWidthLayout(doc));
+    setDocument(doc);
     setObjectName(QStringLiteral("Text1"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestTextArea : public QObject {
@@ -17,6 +19,7 @@ private slots:
     void replaceAllTextIsOneUndoStep();
     void editsKeepBreaksInStep_data();
     void editsKeepBreaksInStep();
+    void typingOnTheWidestLineSeldomMovesTheScrollRange();
 };
 
 void TestTextArea::roundTrip_data()
@@ -156,6 +159,27 @@ void TestTextArea::editsKeepBreaksInStep()
                 QCOMPARE(area.ToDocumentPosition(area.ToWidgetPosition(p)), p);
         }
     }
+}
+
+// The scroll bar repaints whenever its range changes: typing at the end of
+// the widest line changes it once in many keys, not with each.
+void TestTextArea::typingOnTheWidestLineSeldomMovesTheScrollRange()
+{
+    TextArea area;
+    area.resize(400, 300);
+    area.SetText(QString(200, u'x') + QStringLiteral("\r\nshort"));
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.SetSelStart(200);
+    QScrollBar* bar = area.horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QSignalSpy ranges(bar, &QScrollBar::rangeChanged);
+    const int before = bar->maximum();
+    for (int i = 0; i < 100; ++i)
+        QTest::keyClick(&area, Qt::Key_M);
+    QCOMPARE(area.Text(), QString(200, u'x') + QString(100, u'm') + QStringLiteral("\r\nshort"));
+    QVERIFY(bar->maximum() > before);  // the line grew past a step or two
+    QVERIFY2(ranges.size() <= 4, qPrintable(QString::number(ranges.size())));
 }
 
 QTEST_MAIN(TestTextArea)
