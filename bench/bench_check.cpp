@@ -60,6 +60,7 @@ Session& Editor400k(int kind = 0)
     auto& s = sessions[kind];
     if (!s) {
         s = std::make_unique<Session>();
+        KeepForTheRuns([&s] { s.reset(); });
         const QString file = kind != 1 ? qEnvironmentVariable("POMURO_LARGE_PAGE") : QString();
         s->app = std::make_unique<Application>(s->platform, file);
         if (file.isEmpty())

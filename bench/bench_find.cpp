@@ -44,6 +44,7 @@ Session& Large()
     static std::unique_ptr<Session> s;
     if (!s) {
         s = std::make_unique<Session>();
+        KeepForTheRuns([] { s.reset(); });
         s->app = std::make_unique<Application>(s->platform, QString());
         s->text = kHead + LargeDocument(400000) + kTail;
         s->head = s->text.indexOf(What(false));

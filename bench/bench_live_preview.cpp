@@ -52,6 +52,7 @@ void KeyToPane(benchmark::State& state)
     static std::unique_ptr<Application> app;
     if (!app) {
         app = std::make_unique<Application>(platform, QString());
+        KeepForTheRuns([] { app.reset(); });
         app->mainWindow().Text1().SetText(HundredKilobytePage());
         app->Show();
         app->mainWindow().MenuAction(QStringLiteral("ライブプレビュー"))->trigger();

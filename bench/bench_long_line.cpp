@@ -74,6 +74,8 @@ struct Session {
 Session& EditorWith(int megabytes, bool breaks)
 {
     static std::unique_ptr<Session> s;
+    if (!s)
+        KeepForTheRuns([] { s.reset(); });
     if (!s || s->megabytes != megabytes || s->breaks != breaks) {
         s.reset();
         s = std::make_unique<Session>();

@@ -41,6 +41,7 @@ Session& Large()
     static std::unique_ptr<Session> s;
     if (!s) {
         s = std::make_unique<Session>();
+        KeepForTheRuns([] { s.reset(); });
         s->app = std::make_unique<Application>(s->platform, QString());
         s->original = LargeDocument(400000);
         s->replaced = s->original;

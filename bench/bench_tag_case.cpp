@@ -31,6 +31,7 @@ Session& LargeEditor()
     static std::unique_ptr<Session> session;
     if (!session) {
         session = std::make_unique<Session>();
+        KeepForTheRuns([] { session.reset(); });
         session->app = std::make_unique<Application>(session->platform, QString());
         session->app->mainWindow().Text1().SetText(LargeDocument(kLines));
         session->app->Show();

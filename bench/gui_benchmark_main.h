@@ -4,6 +4,20 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <vector>
+
+// What a benchmark keeps from one run to the next (an editor with its page)
+// is let go here before the application ends: a window that outlived the
+// application would crash the program's exit.
+inline std::vector<std::function<void()>>& KeptForTheRuns()
+{
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
+inline void KeepForTheRuns(std::function<void()> release) { KeptForTheRuns().push_back(std::move(release)); }
+
 // The main of a benchmark that needs widgets: an offscreen application with
 // the settings of a fresh user, never the real ones.
 inline int RunGuiBenchmarks(int argc, char** argv)
@@ -18,5 +32,7 @@ inline int RunGuiBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::function<void()>& release : KeptForTheRuns())
+        release();
     return 0;
 }
