@@ -275,47 +275,34 @@ QString AbsolutePath(const QString& path)
     return PathFromNative(here) + path;
 }
 
-DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncoding> encoding,
-                                    ReadProgress* progress)
+FileBytesResult ReadFileBytes(const QString& path, ReadProgress* progress)
 {
-    DocumentReadResult result;
-    if (path.isEmpty()) {
-        result.error = ReasonText(ENOENT, Access::Read);
-        return result;
-    }
+    using Status = FileBytesResult::Status;
+    FileBytesResult result;
+    const auto failed = [&result](Status status, int error = 0) {
+        result.status = status;
+        result.error = error;
+        result.bytes.clear();
+        return std::move(result);
+    };
     const QByteArray native = NativePath(path);
     // The kind is checked before the file is opened: opening a device can
     // act on it, and a FIFO would wait for a writer.
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        result.error = ReasonText(errno, Access::Read);
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.error = QStringLiteral("通常のファイルではありません。");
-        return result;
-    }
-    if (st.st_size > kMaxDocumentBytes) {
-        result.error = TooLargeText();
-        return result;
-    }
+    if (::stat(native.constData(), &st) != 0)
+        return failed(Status::Failed, errno);
+    if (!S_ISREG(st.st_mode))
+        return failed(Status::NotRegular);
+    if (st.st_size > kMaxDocumentBytes)
+        return failed(Status::TooLarge);
     Fd file;
     file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file.fd < 0) {
-        result.error = ReasonText(errno, Access::Read);
-        return result;
-    }
+    if (file.fd < 0)
+        return failed(Status::Failed, errno);
     // Replaced between the check and the open: look again at what was opened.
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.error = QStringLiteral("通常のファイルではありません。");
-        return result;
-    }
-    // Opening a file clears away what killed saves of it left beside it.
-    {
-        QByteArray written = native;
-        if (FollowLinks(written))
-            RemoveSaveLeftovers(written);
-    }
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return failed(Status::NotRegular);
+    result.opened = true;
     // O_NONBLOCK stays: a file on a disk reads as ever, and a special file
     // that would wait for data (like /proc/kmsg) says so instead.
     if (progress)
@@ -323,48 +310,60 @@ DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncod
 
     // The size is only a hint: the limit counts what actually comes in, and
     // what comes after the size is read on to the end.
-    QByteArray bytes;
+    QByteArray& bytes = result.bytes;
     bytes.reserve(qsizetype(st.st_size) + 1);
     if (st.st_size >= kReadInPieces) {
         const qsizetype whole = ReadInPieces(file.fd, bytes, qsizetype(st.st_size), progress);
-        if (whole < 0) {
-            result.error = ReasonText(errno, Access::Read);
-            return result;
-        }
-        if (::lseek(file.fd, off_t(whole), SEEK_SET) < 0) {
-            result.error = ReasonText(errno, Access::Read);
-            return result;
-        }
+        if (whole < 0)
+            return failed(Status::Failed, errno);
+        if (::lseek(file.fd, off_t(whole), SEEK_SET) < 0)
+            return failed(Status::Failed, errno);
     }
     constexpr qsizetype kChunk = kReadChunk;
     for (;;) {
-        if (progress && progress->cancelled) {
-            result.cancelled = true;
-            return result;
-        }
+        if (progress && progress->cancelled)
+            return failed(Status::Cancelled);
         // Whole chunks, also past the limit: some files (/proc/self/pagemap)
         // refuse reads of a size that is not a multiple of their record.
         const qsizetype had = bytes.size();
         const qsizetype room = kChunk;
         bytes.resize(had + room);
         const ssize_t n = ReadSome(file.fd, bytes.data() + had, size_t(room));
-        if (n < 0) {
-            result.error = ReasonText(errno, Access::Read);
-            return result;
-        }
+        if (n < 0)
+            return failed(Status::Failed, errno);
         bytes.truncate(had + n);
         if (n == 0)
             break;
-        if (bytes.size() > kMaxDocumentBytes) {
-            result.error = TooLargeText();
-            return result;
-        }
+        if (bytes.size() > kMaxDocumentBytes)
+            return failed(Status::TooLarge);
         if (progress)
             progress->bytesRead = bytes.size();
     }
-    result.document = encoding ? DecodeDocument(bytes, *encoding) : DecodeDocument(bytes);
+    result.status = Status::Read;
+    return result;
+}
+
+DocumentReadResult ReadDocumentFile(const QString& path, std::optional<TextEncoding> encoding, ReadProgress* progress)
+{
+    using Status = FileBytesResult::Status;
+    DocumentReadResult result;
+    const FileBytesResult read = ReadFileBytes(path, progress);
+    // Opening a file clears away what killed saves of it left beside it.
+    if (read.opened) {
+        QByteArray written = NativePath(path);
+        if (FollowLinks(written))
+            RemoveSaveLeftovers(written);
+    }
+    switch (read.status) {
+    case Status::Read: break;
+    case Status::Failed: result.error = ReasonText(read.error, Access::Read); return result;
+    case Status::NotRegular: result.error = QStringLiteral("通常のファイルではありません。"); return result;
+    case Status::TooLarge: result.error = TooLargeText(); return result;
+    case Status::Cancelled: result.cancelled = true; return result;
+    }
+    result.document = encoding ? DecodeDocument(read.bytes, *encoding) : DecodeDocument(read.bytes);
     if (result.document.encoding == TextEncoding::Iso2022Jp)
-        DecodeIso2022Jp(bytes, &result.escapes);
+        DecodeIso2022Jp(read.bytes, &result.escapes);
     result.ok = true;
     return result;
 }

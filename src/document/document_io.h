@@ -38,6 +38,20 @@ struct ReadProgress {
     std::atomic<bool> cancelled{false};
 };
 
+// The bytes of a file as Open reads them: only a regular file (its kind is
+// checked before it is opened, since opening a device can act on it, and
+// again after), up to kMaxDocumentBytes counted as they come in. Safe to
+// run on any thread; progress, when given, is updated as the bytes come in
+// and asked between chunks whether to stop.
+struct FileBytesResult {
+    enum class Status { Read, Failed, NotRegular, TooLarge, Cancelled };
+    Status status = Status::Failed;
+    int error = 0;        // the system's errno, when Failed
+    bool opened = false;  // the regular file was opened
+    QByteArray bytes;     // the whole file, when Read; else empty
+};
+FileBytesResult ReadFileBytes(const QString& path, ReadProgress* progress = nullptr);
+
 struct DocumentReadResult {
     bool ok = false;
     bool cancelled = false;  // the read was given up on request

@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
-#include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -121,15 +118,6 @@ struct Walk {
     }
 };
 
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 }  // namespace
 
 QStringList SplitNamePatterns(const QString& patterns)
@@ -157,38 +145,9 @@ QStringList ListSiteFiles(const QString& folder, const QStringList& patterns, bo
 
 SiteReadStatus ReadSiteFile(const QString& path, QByteArray& bytes)
 {
-    bytes.clear();
-    const QByteArray native = NativePath(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxDocumentBytes)
-        return SiteReadStatus::Unreadable;
-    Fd file;
-    file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return SiteReadStatus::Unreadable;
-    // The size is a hint: the limit counts what comes in.
-    qsizetype had = 0;
-    bytes.resize(qsizetype(st.st_size) + 1);
-    for (;;) {
-        if (had == bytes.size())
-            bytes.resize(std::min<qsizetype>(kMaxDocumentBytes + 1, bytes.size() * 2 + 4096));
-        const ssize_t n = ::read(file.fd, bytes.data() + had, size_t(bytes.size() - had));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            bytes.clear();
-            return SiteReadStatus::Unreadable;
-        }
-        if (n == 0)
-            break;
-        had += n;
-        if (had > kMaxDocumentBytes) {
-            bytes.clear();
-            return SiteReadStatus::Unreadable;
-        }
-    }
-    bytes.truncate(had);
-    return SiteReadStatus::Read;
+    FileBytesResult read = ReadFileBytes(path);
+    bytes = std::move(read.bytes);
+    return read.status == FileBytesResult::Status::Read ? SiteReadStatus::Read : SiteReadStatus::Unreadable;
 }
 
 bool IsBinaryFile(QByteArrayView bytes)
