@@ -2,10 +2,10 @@
 
 #include "check/html_checker.h"
 #include "editor/editor.h"
+#include "editor/result_rows.h"
 #include "editor/settings_keys.h"
 #include "editor/text_area.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,9 +67,9 @@ int BlockColumn(const QTextCursor& at)
 }  // namespace
 
 // The rows of the panel, read from the panel's list.
-class CheckResultsModel : public QAbstractTableModel {
+class CheckResultsModel : public ResultRowsModel {
 public:
-    explicit CheckResultsModel(CheckPanel& panel) : QAbstractTableModel(&panel), panel_(panel) {}
+    explicit CheckResultsModel(CheckPanel& panel) : ResultRowsModel(&panel), panel_(panel) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -124,13 +124,6 @@ public:
             return QVariant();
         }
     }
-    void Reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void BeginAppend(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
-    void EndAppend() { endInsertRows(); }
     void Refresh()
     {
         if (rowCount() > 0)
@@ -162,17 +155,7 @@ CheckPanel::CheckPanel(Editor& editor, TextArea& text, QWidget* parent)
     layout->addLayout(bar);
 
     model_ = new CheckResultsModel(*this);
-    view_ = new QTreeView(body);
-    view_->setObjectName(QStringLiteral("CheckResults"));
-    view_->setAccessibleName(QStringLiteral("チェック結果"));
-    view_->setModel(model_);
-    view_->setRootIsDecorated(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->header()->setStretchLastSection(true);
+    view_ = NewResultRowsView(model_, QStringLiteral("CheckResults"), QStringLiteral("チェック結果"), body);
     // Widths from the texts, not from the rows: sizing to a thousand rows' contents
     // would hold up the window whenever rows come in.
     const QFontMetrics metrics = view_->fontMetrics();

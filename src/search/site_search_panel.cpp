@@ -2,9 +2,9 @@
 
 #include "document/document_io.h"
 #include "editor/editor.h"
+#include "editor/result_rows.h"
 #include "editor/text_area.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,9 +99,9 @@ public:
 }  // namespace
 
 // The rows of the panel, read from the panel's list.
-class SiteResultsModel : public QAbstractTableModel {
+class SiteResultsModel : public ResultRowsModel {
 public:
-    explicit SiteResultsModel(SiteSearchPanel& panel) : QAbstractTableModel(&panel), panel_(panel) {}
+    explicit SiteResultsModel(SiteSearchPanel& panel) : ResultRowsModel(&panel), panel_(panel) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -136,13 +136,6 @@ public:
         default: return QVariant();
         }
     }
-    void Reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void BeginAppend(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
-    void EndAppend() { endInsertRows(); }
 
 private:
     SiteSearchPanel& panel_;
@@ -171,18 +164,8 @@ SiteSearchPanel::SiteSearchPanel(Editor& editor, QWidget* parent)
     layout->addLayout(bar);
 
     model_ = new SiteResultsModel(*this);
-    view_ = new QTreeView(body);
-    view_->setObjectName(QStringLiteral("SiteSearchResults"));
-    view_->setAccessibleName(QStringLiteral("検索結果"));
-    view_->setModel(model_);
+    view_ = NewResultRowsView(model_, QStringLiteral("SiteSearchResults"), QStringLiteral("検索結果"), body);
     view_->setItemDelegateForColumn(kTextColumn, new HitDelegate(view_));
-    view_->setRootIsDecorated(false);
-    view_->setUniformRowHeights(true);
-    view_->setAllColumnsShowFocus(true);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->header()->setStretchLastSection(true);
     // Widths from sample texts, not from the rows: sizing to thousands of
     // rows' contents would hold up the window whenever rows come in.
     const QFontMetrics metrics = view_->fontMetrics();
